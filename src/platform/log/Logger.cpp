@@ -1,0 +1,51 @@
+#include "platform/log/Logger.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/log/StderrLogSink.h"
+
+namespace platform {
+
+Logger& Logger::Instance() {
+  static Logger logger;
+  return logger;
+}
+
+Logger::Logger() : stderrSink(std::make_shared<StderrLogSink>()) {
+  const char* quiet = std::getenv("COMPANION_LOG_QUIET");
+  stderrEnabled = quiet == nullptr || std::string(quiet) != "1";
+}
+
+void Logger::AddSink(std::shared_ptr<LogSink> sink) {
+  std::lock_guard lock(mutex);
+  sinks.push_back(std::move(sink));
+}
+
+void Logger::RemoveSink(const std::shared_ptr<LogSink>& sink) {
+  std::lock_guard lock(mutex);
+  sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+}
+
+void Logger::SetStderrEnabled(bool enabled) {
+  std::lock_guard lock(mutex);
+  stderrEnabled = enabled;
+}
+
+void Logger::Write(LogLevel level, std::string text) {
+  std::lock_guard lock(mutex);
+  const LogRecord record{nextSeq++, level, std::move(text)};
+  if (stderrEnabled) {
+    stderrSink->Write(record);
+  }
+  for (const auto& sink : sinks) {
+    sink->Write(record);
+  }
+}
+
+uint64_t Logger::LastSeq() const {
+  std::lock_guard lock(mutex);
+  return nextSeq - 1;
+}
+
+}  // namespace platform

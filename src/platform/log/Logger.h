@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/log/LogSink.h"
+
+namespace platform {
+
+// The process-wide log. Thread-safe: the HTTP worker and the main thread both write to it.
+class Logger {
+ public:
+  static Logger& Instance();
+
+  void AddSink(std::shared_ptr<LogSink> sink);
+  void RemoveSink(const std::shared_ptr<LogSink>& sink);
+  // Drops the standard-error sink, for modes whose standard streams carry a protocol or tests
+  // that want a quiet run.
+  void SetStderrEnabled(bool enabled);
+
+  void Write(LogLevel level, std::string text);
+  uint64_t LastSeq() const;
+
+ private:
+  Logger();
+
+  mutable std::mutex mutex;
+  std::vector<std::shared_ptr<LogSink>> sinks;
+  std::shared_ptr<LogSink> stderrSink;
+  bool stderrEnabled = true;
+  uint64_t nextSeq = 1;
+};
+
+}  // namespace platform

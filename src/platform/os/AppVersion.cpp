@@ -1,0 +1,11 @@
+#include "platform/os/AppVersion.h"
+
+#include "platform/os/AppVersionValue.h"
+
+namespace platform {
+
+std::string AppVersion::Version() {
+  return kAppVersionValue;
+}
+
+}  // namespace platform

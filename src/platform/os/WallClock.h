@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace platform {
+
+// "Now" for the app's time stamps: Unix epoch milliseconds of the UTC system clock, unless a
+// test fixed it.
+class WallClock {
+ public:
+  int64_t NowMilliseconds() const;
+  void Fix(int64_t milliseconds) { fixed = milliseconds; }
+  void Advance(int64_t milliseconds);
+  void Unfix() { fixed.reset(); }
+
+ private:
+  std::optional<int64_t> fixed;
+};
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+#include "shell/ShellOptions.h"
+
+namespace shell {
+
+ShellOptions ShellOptions::Parse(const std::vector<std::string>& args) {
+  ShellOptions options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) {
+        options.error = arg + " needs a value";
+        return std::nullopt;
+      }
+      return args[++i];
+    };
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--drive") {
+      options.drive = true;
+    } else if (arg == "--walk") {
+      options.walk = true;
+    } else if (arg == "--backend") {
+      options.backend = value();
+    } else if (arg == "--data-dir") {
+      options.dataDir = value();
+    } else {
+      options.error = "unknown argument: " + arg;
+    }
+    if (!options.error.empty()) {
+      break;
+    }
+  }
+  return options;
+}
+
+}  // namespace shell
