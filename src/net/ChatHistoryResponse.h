@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+#include "net/ChatHistoryData.h"
+
+namespace app {
+
+// Answer of GET /api/user/recent_messages.
+struct ChatHistoryResponse {
+  bool success{};
+  std::optional<std::string> message{};
+  ChatHistoryData data{};
+
+  template <class V>
+  void Visit(V&& v) {
+    v("success", success);
+    v("message", message);
+    v("data", data);
+  }
+};
+
+}  // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// One message of the transcript, as it travels and as it is kept; created_at in Unix epoch
+// milliseconds.
+struct ChatMessage {
+  std::optional<std::string> id{};
+  int user_id{};
+  std::optional<std::string> message_content{};
+  bool isUser{};
+  int64_t created_at{};
+  std::optional<std::string> avatar{};
+
+  template <class V>
+  void Visit(V&& v) {
+    v("id", id);
+    v("user_id", user_id);
+    v("message_content", message_content);
+    v("isUser", isUser);
+    v("created_at", created_at);
+    v("avatar", avatar);
+  }
+};
+
+}  // namespace app

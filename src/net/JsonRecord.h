@@ -1,0 +1,199 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace app {
+
+// Records list their fields once, in declaration order, through
+//   template <class V> void Visit(V&& v) { v("user_id", user_id); ... }
+// and are written and read by these helpers: one member per field under its declared name;
+// an absent string (std::optional) written as null; when reading, unknown members are ignored,
+// a missing member leaves the field as it was, and nullable integers (std::optional<int>) are
+// never filled.
+class JsonRecordError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+namespace detail {
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+template <class T>
+nlohmann::ordered_json WriteValue(const T& value);
+
+struct RecordWriter {
+  nlohmann::ordered_json& out;
+  template <class T>
+  void operator()(const char* name, const T& field) {
+    out[name] = WriteValue(field);
+  }
+};
+
+template <class T>
+nlohmann::ordered_json WriteValue(const T& value) {
+  if constexpr (IsOptional<T>::value) {
+    return value ? WriteValue(*value) : nlohmann::ordered_json(nullptr);
+  } else if constexpr (IsVector<T>::value) {
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (const auto& item : value) {
+      array.push_back(WriteValue(item));
+    }
+    return array;
+  } else if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> ||
+                       std::is_same_v<T, std::string>) {
+    return nlohmann::ordered_json(value);
+  } else {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    RecordWriter writer{object};
+    const_cast<T&>(value).Visit(writer);
+    return object;
+  }
+}
+
+template <class T>
+void ReadValue(const nlohmann::json& json, T& field, const char* name);
+
+struct RecordReader {
+  const nlohmann::json& in;
+  template <class T>
+  void operator()(const char* name, T& field) {
+    if (!in.contains(name)) {
+      return;
+    }
+    ReadValue(in.at(name), field, name);
+  }
+};
+
+[[noreturn]] inline void Mismatch(const char* name, const char* expected, const nlohmann::json& j) {
+  throw JsonRecordError(std::string("member '") + name + "' should be " + expected + ", not " +
+                        j.type_name());
+}
+
+template <class T>
+void ReadValue(const nlohmann::json& json, T& field, const char* name) {
+  if constexpr (std::is_same_v<T, std::optional<int>> ||
+                std::is_same_v<T, std::optional<int64_t>>) {
+    // Nullable numbers are not filled by this reader.
+    (void)json;
+    (void)field;
+    (void)name;
+  } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+    if (json.is_null()) {
+      return;
+    }
+    if (!json.is_string()) {
+      Mismatch(name, "a string", json);
+    }
+    field = json.get<std::string>();
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    if (json.is_null()) {
+      return;
+    }
+    if (!json.is_string()) {
+      Mismatch(name, "a string", json);
+    }
+    field = json.get<std::string>();
+  } else if constexpr (std::is_same_v<T, bool>) {
+    if (!json.is_boolean()) {
+      Mismatch(name, "a boolean", json);
+    }
+    field = json.get<bool>();
+  } else if constexpr (std::is_integral_v<T>) {
+    if (json.is_number_integer()) {
+      const auto wide = json.get<int64_t>();
+      if (json.is_number_unsigned() && json.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) {
+        throw JsonRecordError(std::string("member '") + name + "' is out of range");
+      }
+      if (wide < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+          wide > static_cast<int64_t>(std::numeric_limits<T>::max())) {
+        throw JsonRecordError(std::string("member '") + name + "' is out of range");
+      }
+      field = static_cast<T>(wide);
+    } else if (json.is_number_float()) {
+      const double d = json.get<double>();
+      if (d != static_cast<double>(static_cast<int64_t>(d)) ||
+          d < static_cast<double>(std::numeric_limits<T>::min()) ||
+          d > static_cast<double>(std::numeric_limits<T>::max())) {
+        throw JsonRecordError(std::string("member '") + name + "' is not a whole number");
+      }
+      field = static_cast<T>(d);
+    } else if (!json.is_null()) {
+      Mismatch(name, "a number", json);
+    }
+  } else if constexpr (std::is_floating_point_v<T>) {
+    if (!json.is_number()) {
+      Mismatch(name, "a number", json);
+    }
+    field = json.get<T>();
+  } else if constexpr (IsVector<T>::value) {
+    if (json.is_null()) {
+      return;
+    }
+    if (!json.is_array()) {
+      Mismatch(name, "an array", json);
+    }
+    field.clear();
+    field.reserve(json.size());
+    for (const auto& item : json) {
+      typename T::value_type value{};
+      ReadValue(item, value, name);
+      field.push_back(std::move(value));
+    }
+  } else {
+    if (json.is_null()) {
+      return;
+    }
+    if (!json.is_object()) {
+      Mismatch(name, "an object", json);
+    }
+    RecordReader reader{json};
+    field.Visit(reader);
+  }
+}
+
+}  // namespace detail
+
+class JsonRecord {
+ public:
+  // Compact JSON, characters as they are (no escaping of non-ASCII).
+  template <class T>
+  static std::string Write(const T& record) {
+    return detail::WriteValue(record).dump();
+  }
+
+  // Throws JsonRecordError with the parser's message when the text is not the record.
+  template <class T>
+  static T Read(const std::string& text) {
+    nlohmann::json json;
+    try {
+      json = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+      throw JsonRecordError(e.what());
+    }
+    if (!json.is_object()) {
+      throw JsonRecordError(std::string("expected a JSON object, not ") + json.type_name());
+    }
+    T record{};
+    detail::RecordReader reader{json};
+    record.Visit(reader);
+    return record;
+  }
+};
+
+}  // namespace app

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "net/ChatHistoryResponse.h"
+#include "net/FeedbackRequest.h"
+#include "net/JsonRecord.h"
+#include "net/LoginRequest.h"
+#include "net/LoginResponse.h"
+#include "net/RegisterRequest.h"
+#include "net/RegisterResponse.h"
+#include "net/SendCodeRequest.h"
+#include "net/UserInfoResponse.h"
+
+using namespace app;
+
+TEST(JsonRecordWrite, WritesMembersInDeclarationOrderCompactAndUnescaped) {
+  struct Case {
+    std::string actual;
+    std::string expected;
+  };
+  RegisterRequest registration;
+  registration.phone_number = "13800138000";
+  registration.nickname = "小明 \"Q\"";
+  registration.age = "25";
+  registration.access_token = std::nullopt;
+  const Case cases[] = {
+      {JsonRecord::Write(SendCodeRequest{"13800138000"}), R"({"phone_number":"13800138000"})"},
+      {JsonRecord::Write(LoginRequest{"13800138000", "123456", ""}),
+       R"({"phone_number":"13800138000","verification_code":"123456","referral_code":""})"},
+      {JsonRecord::Write(registration),
+       R"({"phone_number":"13800138000","nickname":"小明 \"Q\"","age":"25","access_token":null})"},
+      {JsonRecord::Write(FeedbackRequest{"很好\n用"}), R"({"content":"很好\n用"})"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.actual, c.expected);
+  }
+}
+
+TEST(JsonRecordRead, IgnoresUnknownLeavesMissingEmptyAndNeverFillsNullables) {
+  const auto login = JsonRecord::Read<LoginResponse>(
+      R"({"success":true,"user_id":7,"access_token":"t","extra":{"x":1},"invitation_used":2})");
+  EXPECT_TRUE(login.success);
+  EXPECT_EQ(login.user_id, 7);
+  EXPECT_EQ(login.access_token, "t");
+  EXPECT_EQ(login.invitation_used, 2);
+  EXPECT_FALSE(login.message.has_value());
+  EXPECT_FALSE(login.profile_completed);
+
+  const auto registered =
+      JsonRecord::Read<RegisterResponse>(R"({"success":true,"expires_in":3600,"message":null})");
+  EXPECT_FALSE(registered.expires_in.has_value());
+  EXPECT_FALSE(registered.message.has_value());
+
+  const auto profile = JsonRecord::Read<UserInfoResponse>(
+      R"({"success":true,"user_id":3,"nickname":null,"age":0,"onboarding":1})");
+  EXPECT_FALSE(profile.nickname.has_value());
+  EXPECT_EQ(profile.onboarding, 1);
+}
+
+TEST(JsonRecordRead, FillsNestedRecordsAndLists) {
+  const auto history = JsonRecord::Read<ChatHistoryResponse>(
+      R"({"success":true,"data":{"messages":[
+        {"id":"b","user_id":1,"message_content":"你好","isUser":false,"created_at":1700000000123},
+        {"id":"a","message_content":"hi","isUser":true,"created_at":1700000000000}]}})");
+  ASSERT_EQ(history.data.messages.size(), 2u);
+  EXPECT_EQ(history.data.messages[0].message_content, "你好");
+  EXPECT_EQ(history.data.messages[0].created_at, 1700000000123);
+  EXPECT_TRUE(history.data.messages[1].isUser);
+}
+
+TEST(JsonRecordRead, RejectsTextThatIsNotTheRecord) {
+  const char* bad[] = {"not json",
+                       "[1,2]",
+                       R"({"success":"yes"})",
+                       R"({"user_id":"7"})",
+                       R"({"user_id":4294967296})",
+                       R"({"user_id":1.5})",
+                       ""};
+  for (const char* text : bad) {
+    EXPECT_THROW(JsonRecord::Read<LoginResponse>(text), JsonRecordError) << text;
+  }
+}
