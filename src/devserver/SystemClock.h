@@ -1,0 +1,12 @@
+#pragma once
+
+#include "devserver/Clock.h"
+
+namespace devserver {
+
+class SystemClock : public Clock {
+ public:
+  int64_t NowMilliseconds() const override;
+};
+
+}  // namespace devserver

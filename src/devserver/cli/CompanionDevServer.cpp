@@ -1,0 +1,120 @@
+// companion-devserver: the local backend on its own, for people and end-to-end tests.
+//
+//   companion-devserver [--port N] [--db FILE] [--invitation-codes A,B,C]
+//
+// Standard output carries one line per event, flushed at once so a reader on a pipe sees it:
+//   "Listening on http://127.0.0.1:<port>"
+//   "Invitation codes: <code>, <code>, ..."
+//   "SMS code for <phone>: <code>"
+// Log lines go to standard error. SIGINT or SIGTERM stops the server.
+
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "devserver/DevServer.h"
+
+namespace {
+
+struct Arguments {
+  int port = 8080;
+  std::string database = "companion-devserver.db";
+  std::vector<std::string> invitationCodes = devserver::DevServerOptions::DefaultInvitationCodes();
+};
+
+void PrintUsage() {
+  std::cerr << "usage: companion-devserver [--port N] [--db FILE] [--invitation-codes A,B,C]\n"
+               "  --port N                 port on 127.0.0.1 (default 8080, 0 picks a free one)\n"
+               "  --db FILE                SQLite database file (default companion-devserver.db)\n"
+               "  --invitation-codes LIST  comma-separated codes to seed (default COMPANION1..5)\n";
+}
+
+std::vector<std::string> SplitCommas(std::string_view text) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t comma = std::min(text.find(',', start), text.size());
+    if (comma > start) {
+      parts.emplace_back(text.substr(start, comma - start));
+    }
+    start = comma + 1;
+  }
+  return parts;
+}
+
+bool Parse(int argc, char** argv, Arguments& out) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view name = argv[i];
+    if (name == "--help" || name == "-h" || i + 1 >= argc) {
+      return false;
+    }
+    const std::string value = argv[++i];
+    if (name == "--port") {
+      char* end = nullptr;
+      const long port = std::strtol(value.c_str(), &end, 10);
+      if (end == value.c_str() || *end != '\0' || port < 0 || port > 65535) {
+        return false;
+      }
+      out.port = static_cast<int>(port);
+    } else if (name == "--db") {
+      out.database = value;
+    } else if (name == "--invitation-codes") {
+      out.invitationCodes = SplitCommas(value);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments arguments;
+  if (!Parse(argc, argv, arguments)) {
+    PrintUsage();
+    return 2;
+  }
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+
+  // Blocked before any listener thread exists, so only sigwait below receives them.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  devserver::DevServerOptions options;
+  options.databasePath = arguments.database;
+  options.invitationCodes = arguments.invitationCodes;
+  options.onSmsCode = [](const std::string& phone, const std::string& code) {
+    std::printf("SMS code for %s: %s\n", phone.c_str(), code.c_str());
+  };
+
+  try {
+    devserver::DevServer server(std::move(options));
+    if (!server.Start(arguments.port)) {
+      std::cerr << "companion-devserver: cannot listen on port " << arguments.port << "\n";
+      return 1;
+    }
+    std::printf("Listening on http://127.0.0.1:%d\n", server.Port());
+    std::string codes;
+    for (const std::string& code : arguments.invitationCodes) {
+      codes += (codes.empty() ? "" : ", ") + code;
+    }
+    std::printf("Invitation codes: %s\n", codes.c_str());
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    server.Stop();
+  } catch (const std::exception& error) {
+    std::cerr << "companion-devserver: " << error.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
