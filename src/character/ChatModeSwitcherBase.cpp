@@ -1,0 +1,85 @@
+#include "character/ChatModeSwitcherBase.h"
+
+#include <algorithm>
+
+#include "platform/engine/NextFrame.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Time.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Transform.h"
+#include "platform/os/KeyState.h"
+
+namespace app {
+
+using platform::Transform;
+
+void ChatModeSwitcherBase::Start() {
+  const Transform& transform = Transform::Of(GetSceneObject());
+  originalScale = transform.LocalScale();
+  originalPosition = transform.Position();
+  SetTargetPointPos();
+}
+
+void ChatModeSwitcherBase::SetTargetPointPos() {
+  if (targetPointPos != 0 && targetPointPos != 1) {
+    return;
+  }
+  const platform::Camera* camera = platform::Camera::Main();
+  if (camera == nullptr) {
+    return;  // no camera to measure the screen with: the target stays where it is
+  }
+  const float y = targetPointPos == 0 ? kLowerViewportY : kUpperViewportY;
+  targetLeftPointPos = camera->ViewportToWorldPoint({kTextModeViewportX, y, kTargetDistance});
+}
+
+void ChatModeSwitcherBase::SwitchChatMode(bool isTextChat) {
+  if (isTextChat) {
+    SwitchToTextMode();
+  } else {
+    SwitchToVoiceMode();
+  }
+}
+
+void ChatModeSwitcherBase::SwitchToTextMode() {
+  if (isTransitioning || isTextMode) {
+    return;
+  }
+  StartRoutine(
+      Transition(originalScale, originalScale * 0.5f, originalPosition, targetLeftPointPos));
+  isTextMode = true;
+}
+
+void ChatModeSwitcherBase::SwitchToVoiceMode() {
+  if (isTransitioning || !isTextMode) {
+    return;
+  }
+  const Transform& transform = Transform::Of(GetSceneObject());
+  StartRoutine(
+      Transition(transform.LocalScale(), originalScale, transform.Position(), originalPosition));
+  isTextMode = false;
+}
+
+platform::Routine ChatModeSwitcherBase::Transition(glm::vec3 startScale, glm::vec3 endScale,
+                                                   glm::vec3 startPos, glm::vec3 endPos) {
+  Transform& transform = Transform::Of(GetSceneObject());
+  isTransitioning = true;
+  float elapsed = 0;
+  while (elapsed < transitionDuration) {
+    elapsed += platform::Time::Get().DeltaTime();
+    const float t = std::clamp(elapsed / transitionDuration, 0.0f, 1.0f);
+    transform.SetLocalScale(startScale + (endScale - startScale) * t);
+    transform.SetPosition(startPos + (endPos - startPos) * t);
+    co_await platform::NextFrame{};
+  }
+  transform.SetLocalScale(endScale);
+  transform.SetPosition(endPos);
+  isTransitioning = false;
+}
+
+void ChatModeSwitcherBase::HandleInput() {
+  if (platform::KeyState::Get().WasPressedThisFrame(platform::Key::Space)) {
+    SwitchChatMode(!isTextMode);
+  }
+}
+
+}  // namespace app

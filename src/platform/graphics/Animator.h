@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/graphics/AnimatorController.h"
+
+namespace platform {
+
+// Plays a controller's state machine, one step per frame as a component update. A parameter
+// written now lets the transitions act from the next step. While a transition (or a cross-fade)
+// runs, the current state is still the one being left; its destination becomes current when it
+// ends. No transition fires while another runs; a cross-fade replaces a running one.
+class Animator : public Component {
+ public:
+  struct StateInfo {
+    const std::string* name = nullptr;  // null without a controller
+    float length = 0;                   // seconds of the state's clip
+    float normalizedTime = 0;           // seconds in the state over its length
+    bool IsName(std::string_view stateName) const { return name != nullptr && *name == stateName; }
+  };
+
+  // Restarts every layer in its default state, with every parameter at its default.
+  void SetController(std::shared_ptr<const AnimatorController> value);
+  const AnimatorController* Controller() const { return controller.get(); }
+
+  void SetInteger(std::string_view name, int value);
+  int GetInteger(std::string_view name) const;
+
+  // Blends from the current state into `stateName` over `normalizedDuration` times the length of
+  // the state being left. Layer -1 takes the first layer that has a state of that name.
+  void CrossFade(std::string_view stateName, float normalizedDuration, int layer = -1);
+
+  int LayerCount() const { return static_cast<int>(layers.size()); }
+  StateInfo GetCurrentStateInfo(int layer) const;
+  // Empty without a controller or a layer of that index.
+  const std::string& GetCurrentStateName(int layer) const;
+  bool IsInTransition(int layer) const;
+  // The destination of the running transition; empty when none runs.
+  const std::string& GetNextStateName(int layer) const;
+  // Seconds the running transition lasts; 0 when none runs.
+  float TransitionDuration(int layer) const;
+
+  // One step of the state machine by `seconds`.
+  void Step(float seconds);
+
+  // How often parameters were written and cross-fades asked for, so callers can be checked for
+  // what they did not do.
+  uint64_t ParameterWriteCount() const { return parameterWrites; }
+  uint64_t CrossFadeCount() const { return crossFades; }
+
+ protected:
+  void Update() override;
+
+ private:
+  struct LayerState {
+    int current = 0;
+    float time = 0;
+    int next = -1;  // destination of the running transition
+    float nextTime = 0;
+    float transitionDuration = 0;
+    float transitionElapsed = 0;
+  };
+
+  const AnimatorController::Layer* LayerAt(int layer) const;
+  bool ConditionsHold(const AnimatorController::Transition& transition) const;
+  void StepLayer(const AnimatorController::Layer& layer, LayerState& state, float seconds);
+
+  std::shared_ptr<const AnimatorController> controller;
+  std::vector<int> parameterValues;
+  std::vector<LayerState> layers;
+  uint64_t parameterWrites = 0;
+  uint64_t crossFades = 0;
+};
+
+}  // namespace platform
