@@ -1,6 +1,6 @@
 #include "platform/os/AppVersion.h"
 
-#include "platform/os/AppVersionValue.h"
+#include "platform/os/BuildInfo.h"
 
 namespace platform {
 
