@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace app {
+
+// What the app is configured with at start: where its backend is, where it keeps its data,
+// and the web site that holds the privacy policy and user agreement.
+struct AppSettings {
+  static constexpr const char* kDefaultSiteUrl = "https://companion.example.com";
+
+  std::string backendUrl;
+  std::filesystem::path dataDir;
+  std::string siteUrl = kDefaultSiteUrl;
+  // Certificate authorities to trust instead of the system's (tests bring their own).
+  std::string caBundlePath;
+
+  static AppSettings& Instance();
+  // Backend address with exactly one trailing "/", as the HTTP layer's base address.
+  std::string BaseUrl() const;
+  // The backend address without trailing "/", for absolute endpoint addresses.
+  std::string BackendOrigin() const;
+};
+
+}  // namespace app

@@ -1,0 +1,156 @@
+#include "app/ApplicationManager.h"
+
+#include "app/CredentialStore.h"
+#include "app/SceneTransitionManager.h"
+#include "net/NetworkManager.h"
+#include "net/UserInfoResponse.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/log/Log.h"
+#include "platform/os/OsServices.h"
+
+namespace app {
+
+using platform::Log;
+
+ApplicationManager* ApplicationManager::Instance = nullptr;
+
+// Registration happens when the manager wakes, so that every screen of the start scene finds
+// it when it starts, whatever the order of the scene's objects.
+void ApplicationManager::Awake() {
+  Instance = this;
+  GetSceneObject().Manager().MarkPersistent(GetSceneObject());
+}
+
+void ApplicationManager::Start() {
+  if (Instance == nullptr) {
+    Instance = this;
+  }
+}
+
+void ApplicationManager::OnDestroy() {
+  platform::OsServices::Get().Display().SetSleepTimeout(platform::SleepTimeout::SystemSetting);
+  if (Instance == this) {
+    Instance = nullptr;
+  }
+}
+
+void ApplicationManager::OnStartAppAnimationComplete() {
+  const auto [userId, token] = LoadUidAndToken();
+  if (userId != 0 && !token.empty()) {
+    Log::Info("找到UID和Token开始获取用户信息 UID:{0}", userId);
+    GetUserInfo(userId, token);
+    return;
+  }
+  Log::Info("未找到用户信息 启动登录页面");
+  SwitchToLoginScene();
+}
+
+std::pair<int, std::string> ApplicationManager::LoadUidAndToken() {
+  const int userId = CredentialStore::Instance().UserId();
+  std::string token = CredentialStore::Instance().Token();
+  Log::Info("加载用户信息 UID:{0}", userId);
+  return {userId, std::move(token)};
+}
+
+void ApplicationManager::GetUserInfo(int userId, const std::string& accessToken) {
+  StartRoutine(FetchProfile(userId, accessToken, true));
+}
+
+void ApplicationManager::RefreshUserInfo(int userId, const std::string& accessToken) {
+  StartRoutine(FetchProfile(userId, accessToken, false));
+}
+
+platform::Routine ApplicationManager::FetchProfile(int userId, std::string accessToken,
+                                                   bool route) {
+  NetworkManager& network = NetworkManager::Instance();
+  network.SetAuthToken(accessToken);
+  const std::string endpoint =
+      platform::Format("/api/auth/user/profile_by_token?user_id={0}", userId);
+  std::optional<UserInfoResponse> response;
+  std::string failure;
+  try {
+    response = co_await network.GetAsync<UserInfoResponse>(endpoint);
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  if (!response) {
+    Log::Info("获取用户信息异常:{0}", failure);
+    if (route) {
+      SwitchToLoginScene();
+    }
+    co_return;
+  }
+  if (!response->success) {
+    Log::Info("获取用户信息失败:{0}", response->message);
+    if (route) {
+      SwitchToLoginScene();
+    }
+    co_return;
+  }
+  Log::Info("获取用户信息成功:{0},{1}", response->nickname, response->age);
+  UserData data;
+  data.user_id = response->user_id;
+  data.access_token = accessToken;
+  data.phone_number = response->phone_number;
+  data.nickname = response->nickname;
+  data.age = response->age;
+  data.onboarding = response->onboarding;
+  userInfo = std::move(data);
+  if (route) {
+    HandleUserLogin();
+  }
+}
+
+void ApplicationManager::HandleUserLogin() {
+  if (!userInfo) {
+    SwitchToLoginScene();
+    return;
+  }
+  Log::Info("用户信息: {0}", userInfo->is_user_inComplete());
+  if (userInfo->nickname.has_value() && userInfo->age != 0) {
+    SwitchToMainScene();
+  } else {
+    SwitchToRegisterScene();
+  }
+}
+
+void ApplicationManager::saveUserInfo(int user_id, const std::string& access_token) {
+  CredentialStore& store = CredentialStore::Instance();
+  store.SetToken(access_token);
+  store.SetUserId(user_id);
+  store.Save();
+}
+
+std::string ApplicationManager::GetToken() const { return CredentialStore::Instance().Token(); }
+
+void ApplicationManager::deleteUserInfo() {
+  CredentialStore& store = CredentialStore::Instance();
+  store.DeleteToken();
+  store.DeleteUserId();
+  store.Save();
+  // The next person to sign in on this phone must not send the old bearer token.
+  if (NetworkManager::HasInstance()) {
+    NetworkManager::Instance().RemoveDefaultHeader("Authorization");
+  }
+}
+
+void ApplicationManager::SwitchScene(const std::string& sceneName) {
+  SceneTransitionManager::Instance()->LoadSceneWithFade(sceneName, 0.25f, 0.25f);
+}
+
+void ApplicationManager::SwitchToLoginScene() { SwitchScene("Login"); }
+void ApplicationManager::SwitchToRegisterScene() { SwitchScene("Register"); }
+void ApplicationManager::SwitchToMainScene() { SwitchScene("Main"); }
+void ApplicationManager::SwitchToSettingScene() { SwitchScene("Setting"); }
+void ApplicationManager::SwitchToFeedbackScene() { SwitchScene("Feedback"); }
+
+void ApplicationManager::DisableScreenTimeout() {
+  platform::OsServices::Get().Display().SetSleepTimeout(platform::SleepTimeout::Never);
+}
+
+void ApplicationManager::EnableScreenTimeout() {
+  platform::OsServices::Get().Display().SetSleepTimeout(platform::SleepTimeout::SystemSetting);
+}
+
+}  // namespace app

@@ -1,0 +1,215 @@
+#include "net/NetworkManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cxxabi.h>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "app/AppSettings.h"
+#include "app/ApplicationManager.h"
+#include "platform/net/HttpHeaderRules.h"
+#include "platform/net/HttpStatus.h"
+#include "ui/ToastUIToolkit.h"
+
+namespace app {
+
+using platform::Log;
+
+namespace {
+
+std::mutex instanceLock;
+std::atomic<NetworkManager*> instance{nullptr};
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+void ShowToast(const std::string& message) {
+  if (ToastUIToolkit::Instance != nullptr) {
+    ToastUIToolkit::Instance->Show(message, 3.0f, ToastPosition::Bottom);
+  } else {
+    Log::Warning("No toast component in this scene; not shown: {0}", message);
+  }
+}
+
+}  // namespace
+
+NetworkManager& NetworkManager::Instance() {
+  NetworkManager* current = instance.load(std::memory_order_acquire);
+  if (current == nullptr) {
+    std::lock_guard lock(instanceLock);
+    current = instance.load(std::memory_order_relaxed);
+    if (current == nullptr) {
+      current = new NetworkManager();
+      instance.store(current, std::memory_order_release);
+      current->CheckAndSetCachedToken();
+    }
+  }
+  return *current;
+}
+
+void NetworkManager::DestroyInstance() {
+  std::lock_guard lock(instanceLock);
+  delete instance.exchange(nullptr);
+}
+
+bool NetworkManager::HasInstance() { return instance.load() != nullptr; }
+
+NetworkManager::NetworkManager()
+    : BaseUrl(AppSettings::Instance().BaseUrl()),
+      TimeoutSeconds(30) {
+  defaultHeaders = {{"Accept", "application/json"}, {"User-Agent", kUserAgent}};
+  platform::HttpClientOptions options;
+  options.caBundlePath = AppSettings::Instance().caBundlePath;
+  client = std::make_unique<platform::HttpClient>(options);
+}
+
+void NetworkManager::SetDefaultHeader(const std::string& key, const std::string& value) {
+  auto it = std::find_if(defaultHeaders.begin(), defaultHeaders.end(),
+                         [&](const auto& header) { return header.first == key; });
+  if (it != defaultHeaders.end()) {
+    defaultHeaders.erase(it);
+  }
+  defaultHeaders.emplace_back(key, value);
+}
+
+void NetworkManager::RemoveDefaultHeader(const std::string& key) {
+  defaultHeaders.erase(std::remove_if(defaultHeaders.begin(), defaultHeaders.end(),
+                                      [&](const auto& header) { return header.first == key; }),
+                       defaultHeaders.end());
+}
+
+void NetworkManager::SetAuthToken(const std::optional<std::string>& token) {
+  if (token && !token->empty()) {
+    SetDefaultHeader("Authorization", "Bearer " + *token);
+  }
+}
+
+void NetworkManager::ClearAuthToken() { RemoveDefaultHeader("Authorization"); }
+
+std::string NetworkManager::GetCachedToken() const {
+  // Read through the registered manager each time: the layer outlives no manager in the app,
+  // but a test may replace it.
+  ApplicationManager* manager = ApplicationManager::Instance;
+  return manager ? manager->GetToken() : std::string();
+}
+
+void NetworkManager::CheckAndSetCachedToken() {
+  const std::string token = GetCachedToken();
+  if (!token.empty()) {
+    SetDefaultHeader("Authorization", "Bearer " + token);
+  }
+}
+
+std::string NetworkManager::GetFullUrl(std::string_view endpoint) const {
+  if (endpoint.rfind("http://", 0) == 0 || endpoint.rfind("https://", 0) == 0) {
+    return std::string(endpoint);
+  }
+  std::string base = BaseUrl;
+  while (!base.empty() && base.back() == '/') {
+    base.pop_back();
+  }
+  return base + std::string(endpoint);
+}
+
+platform::HttpRequest NetworkManager::BuildRequest(const char* method, const std::string& url,
+                                                   const std::optional<HeaderMap>& customHeaders) const {
+  platform::HttpRequest request;
+  const std::string_view name(method);
+  request.method = name == "POST"   ? platform::HttpMethod::Post
+                   : name == "PUT"  ? platform::HttpMethod::Put
+                   : name == "DELETE" ? platform::HttpMethod::Delete
+                                      : platform::HttpMethod::Get;
+  request.url = url;
+  request.timeoutSeconds = TimeoutSeconds;
+  request.headers = defaultHeaders;
+  SetCustomHeaders(request, customHeaders);
+  return request;
+}
+
+void NetworkManager::SetCustomHeaders(platform::HttpRequest& request,
+                                      const std::optional<HeaderMap>& customHeaders) const {
+  if (!customHeaders) {
+    return;
+  }
+  for (const auto& [key, value] : *customHeaders) {
+    // The layer fixes the body's content type.
+    if (EqualsIgnoringCase(key, "Content-Type")) {
+      continue;
+    }
+    if (const auto problem = platform::HttpHeaderRules::Problem(key, value)) {
+      Log::Warning("无法设置请求头 {0}: {1}", key, *problem);
+      continue;
+    }
+    request.headers.emplace_back(key, value);
+  }
+}
+
+platform::Task<platform::HttpResponse> NetworkManager::Send(platform::HttpRequest request) {
+  platform::HttpResponse response = co_await client->SendAsync(std::move(request));
+  if (response.error) {
+    throw HttpRequestError(response.error->message);
+  }
+  co_return response;
+}
+
+void NetworkManager::FailForStatus(const platform::HttpResponse& response,
+                                   const std::string& maskedBody) {
+  const std::string reason =
+      response.reason.empty() ? std::string(platform::HttpStatus::ReasonPhrase(response.status))
+                              : response.reason;
+  const std::string message = platform::Format("请求失败: {0}, 状态码: {1}, 响应内容: {2}", reason,
+                                               response.status, maskedBody);
+  switch (response.status) {
+    case 400:
+      Log::Error("验证码过期");
+      ShowToast("验证码过期了,重新获取一下吧");
+      break;
+    case 401:
+      Log::Error("未授权，可能需要重新登录");
+      if (ApplicationManager* manager = ApplicationManager::Instance) {
+        manager->SwitchToLoginScene();
+      }
+      break;
+    case 403:
+      Log::Error("禁止访问，权限不足");
+      break;
+    case 404:
+      Log::Error("资源不存在");
+      break;
+    case 500:
+      Log::Error("服务器内部错误");
+      ShowToast("出了一些问题！");
+      break;
+    default:
+      Log::Error("未知错误: {0}", platform::HttpStatus::Name(response.status));
+      break;
+  }
+  Log::Error("{0}", message);
+  throw HttpRequestError(message, response.status);
+}
+
+void NetworkManager::Track(platform::Task<void> delivery) {
+  deliveries.erase(std::remove_if(deliveries.begin(), deliveries.end(),
+                                  [](const auto& task) { return task.IsSettled(); }),
+                   deliveries.end());
+  if (!delivery.IsSettled()) {
+    deliveries.push_back(std::move(delivery));
+  }
+}
+
+size_t NetworkManager::InFlight() const { return client->InFlight(); }
+
+std::string NetworkManager::Describe(const std::exception& e) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
+  std::string kind = status == 0 && demangled ? demangled : typeid(e).name();
+  std::free(demangled);
+  return kind + ": " + e.what();
+}
+
+}  // namespace app

@@ -1,0 +1,44 @@
+#include "platform/graphics/Canvas.h"
+
+#include <algorithm>
+
+#include "platform/graphics/Image.h"
+
+namespace platform {
+
+namespace {
+std::vector<Canvas*>& LiveCanvases() {
+  static std::vector<Canvas*> canvases;
+  return canvases;
+}
+}  // namespace
+
+Canvas::Canvas() {
+  LiveCanvases().push_back(this);
+}
+
+Canvas::~Canvas() {
+  auto& canvases = LiveCanvases();
+  canvases.erase(std::remove(canvases.begin(), canvases.end(), this), canvases.end());
+}
+
+bool Canvas::IsTouchBlocked() {
+  const auto& images = Image::Live();
+  return std::any_of(images.begin(), images.end(),
+                     [](const Image* image) { return image->BlocksTouches(); });
+}
+
+std::vector<Canvas*> Canvas::Drawn() {
+  std::vector<Canvas*> drawn;
+  for (Canvas* canvas : LiveCanvases()) {
+    if (!canvas->IsDestroyed() && canvas->IsActiveAndEnabled()) {
+      drawn.push_back(canvas);
+    }
+  }
+  std::stable_sort(drawn.begin(), drawn.end(), [](const Canvas* a, const Canvas* b) {
+    return a->SortingOrder() < b->SortingOrder();
+  });
+  return drawn;
+}
+
+}  // namespace platform

@@ -1,0 +1,89 @@
+#include "platform/net/HttpClient.h"
+
+#include <unordered_map>
+
+#include "platform/engine/FrameLoop.h"
+#include "platform/net/HttpWorker.h"
+
+namespace platform {
+
+// What completions reach after a hop through the main-thread queue. They hold it weakly, so an
+// answer that arrives after the client is gone is dropped.
+struct HttpClient::Core {
+  HttpWorker* worker = nullptr;
+  std::unordered_map<RequestId, Callback> pending;
+  RequestId nextId = 1;
+
+  void Complete(RequestId id, HttpResponse response) {
+    const auto it = pending.find(id);
+    if (it == pending.end()) {
+      return;
+    }
+    Callback onDone = std::move(it->second);
+    pending.erase(it);
+    if (onDone) {
+      onDone(std::move(response));
+    }
+  }
+
+  bool Cancel(RequestId id) {
+    if (pending.erase(id) == 0) {
+      return false;
+    }
+    if (worker != nullptr) {
+      worker->Abort(id);
+    }
+    return true;
+  }
+};
+
+HttpClient::HttpClient(HttpClientOptions options) : core(std::make_shared<Core>()) {
+  MainThreadQueue* queue = &FrameLoop::Current().Queue();
+  std::weak_ptr<Core> weak = core;
+  worker = std::make_unique<HttpWorker>(
+      std::move(options), [queue, weak](uint64_t id, HttpResponse response) {
+        queue->Post([weak, id, response = std::move(response)]() mutable {
+          if (auto alive = weak.lock()) {
+            alive->Complete(id, std::move(response));
+          }
+        });
+      });
+  core->worker = worker.get();
+}
+
+HttpClient::~HttpClient() {
+  worker.reset();
+  core->worker = nullptr;
+  core->pending.clear();
+}
+
+HttpClient::RequestId HttpClient::Send(HttpRequest request, Callback onDone) {
+  const RequestId id = core->nextId++;
+  core->pending.emplace(id, std::move(onDone));
+  worker->Start(id, std::move(request));
+  return id;
+}
+
+Task<HttpResponse> HttpClient::SendAsync(HttpRequest request) {
+  auto [task, state] = Task<HttpResponse>::Create();
+  const RequestId id = Send(std::move(request), [state](HttpResponse response) {
+    state->SetResult(std::move(response));
+  });
+  std::weak_ptr<Core> weak = core;
+  state->AddCancelHook([weak, id] {
+    if (auto alive = weak.lock()) {
+      alive->Cancel(id);
+    }
+  });
+  return task;
+}
+
+bool HttpClient::Cancel(RequestId id) {
+  return core->Cancel(id);
+}
+
+size_t HttpClient::InFlight() const {
+  return core->pending.size();
+}
+
+}  // namespace platform

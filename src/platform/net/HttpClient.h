@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/engine/Task.h"
+#include "platform/net/HttpClientOptions.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/net/HttpResponse.h"
+
+namespace platform {
+
+class HttpWorker;
+
+// Sends requests on a worker thread and hands each answer back on the main thread, in the
+// frame's queue drain, never inside the call that sent it. Cleartext http goes only to this
+// machine; https certificates and host names are always verified. Used from the main thread;
+// it must be destroyed before the frame loop that was current when it was made.
+class HttpClient {
+ public:
+  using RequestId = uint64_t;
+  using Callback = std::function<void(HttpResponse)>;
+
+  explicit HttpClient(HttpClientOptions options = {});
+  // Aborts what is in flight: no callback runs and no pending task completes afterwards.
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  RequestId Send(HttpRequest request, Callback onDone);
+  // Cancelling the task aborts the request.
+  Task<HttpResponse> SendAsync(HttpRequest request);
+  // Aborts the request; its callback never runs. False when it had already completed.
+  bool Cancel(RequestId id);
+
+  // Requests sent whose callback has not run yet.
+  size_t InFlight() const;
+
+ private:
+  struct Core;
+
+  std::shared_ptr<Core> core;
+  std::unique_ptr<HttpWorker> worker;
+};
+
+}  // namespace platform

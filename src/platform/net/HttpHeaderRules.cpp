@@ -1,0 +1,54 @@
+#include "platform/net/HttpHeaderRules.h"
+
+#include <cctype>
+
+namespace platform {
+
+namespace {
+
+bool IsTokenChar(unsigned char c) {
+  if (std::isalnum(c) != 0) {
+    return true;
+  }
+  switch (c) {
+    case '!':
+    case '#':
+    case '$':
+    case '%':
+    case '&':
+    case '\'':
+    case '*':
+    case '+':
+    case '-':
+    case '.':
+    case '^':
+    case '_':
+    case '`':
+    case '|':
+    case '~':
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> HttpHeaderRules::Problem(std::string_view name, std::string_view value) {
+  if (name.empty()) {
+    return "The header name is empty";
+  }
+  for (const char c : name) {
+    if (!IsTokenChar(static_cast<unsigned char>(c))) {
+      return "The header name '" + std::string(name) + "' contains an invalid character";
+    }
+  }
+  for (const char c : value) {
+    if (c == '\r' || c == '\n' || c == '\0') {
+      return "The value of header '" + std::string(name) + "' contains a line break";
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace platform

@@ -1,0 +1,16 @@
+#include "platform/net/HttpResponse.h"
+
+#include <strings.h>
+
+namespace platform {
+
+std::optional<std::string> HttpResponse::Header(std::string_view name) const {
+  for (const auto& [key, value] : headers) {
+    if (key.size() == name.size() && ::strncasecmp(key.data(), name.data(), name.size()) == 0) {
+      return value;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace platform

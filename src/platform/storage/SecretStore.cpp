@@ -1,0 +1,21 @@
+#include "platform/storage/SecretStore.h"
+
+#include "platform/log/Log.h"
+#include "platform/storage/FileSecretStore.h"
+#include "platform/storage/LibsecretSecretStore.h"
+
+namespace platform {
+
+namespace {
+constexpr std::chrono::milliseconds kProbeTimeout{2000};
+}  // namespace
+
+std::unique_ptr<SecretStore> SecretStore::Open(const std::filesystem::path& fallbackFolder) {
+  if (LibsecretSecretStore::ServiceAvailable(kProbeTimeout)) {
+    return std::make_unique<LibsecretSecretStore>();
+  }
+  Log::Warning("No secret service found; credentials are kept in an owner-only file");
+  return std::make_unique<FileSecretStore>(fallbackFolder);
+}
+
+}  // namespace platform

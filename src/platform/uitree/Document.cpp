@@ -1,0 +1,254 @@
+#include "platform/uitree/Document.h"
+
+#include <algorithm>
+
+#include "platform/engine/FrameLoop.h"
+#include "platform/uitree/ClickEvent.h"
+#include "platform/uitree/DocumentLoader.h"
+#include "platform/uitree/ElementPicker.h"
+#include "platform/uitree/FlexLayout.h"
+#include "platform/uitree/KeyDownEvent.h"
+#include "platform/uitree/PointerDownEvent.h"
+#include "platform/uitree/PointerUpEvent.h"
+#include "platform/uitree/SimpleTextMeasurer.h"
+#include "platform/uitree/StyleResolver.h"
+#include "platform/uitree/StyleSheet.h"
+#include "platform/uitree/TextField.h"
+
+namespace platform {
+
+namespace {
+
+std::vector<Document*>& LiveDocuments() {
+  static std::vector<Document*> documents;
+  return documents;
+}
+
+size_t DepthOf(const Element& element) {
+  size_t depth = 0;
+  for (const Element* e = element.Parent(); e != nullptr; e = e->Parent()) {
+    ++depth;
+  }
+  return depth;
+}
+
+}  // namespace
+
+Document::Document() : Document(std::string()) {}
+
+Document::Document(std::string sourcePath)
+    : sourcePath(std::move(sourcePath)),
+      root(std::make_shared<Element>()),
+      measurer(std::make_shared<SimpleTextMeasurer>()),
+      scheduler(*this) {
+  root->Attach(this);
+  LiveDocuments().push_back(this);
+  RegisterHooks();
+}
+
+Document::~Document() {
+  if (FrameLoop::HasCurrent() && FrameLoop::Current().Id() == loopId) {
+    for (uint64_t id : hookIds) {
+      FrameLoop::Current().RemoveHook(id);
+    }
+  }
+  std::erase(LiveDocuments(), this);
+  // Elements that code still holds outlive the document; they must not point at it.
+  styleQueue.clear();
+  root->Detach();
+}
+
+void Document::RegisterHooks() {
+  if (!FrameLoop::HasCurrent()) {
+    return;
+  }
+  FrameLoop& loop = FrameLoop::Current();
+  loopId = loop.Id();
+  hookIds.push_back(loop.AddHook(FramePhase::Layout, [this] { RefreshLayout(); }));
+  hookIds.push_back(loop.AddHook(FramePhase::UiSchedule, [this] {
+    scheduler.RunPass(FrameLoop::Current().GetTime().UnscaledNanos());
+  }));
+}
+
+std::unique_ptr<Document> Document::LoadFile(const std::filesystem::path& path) {
+  auto document = std::make_unique<Document>(path.string());
+  DocumentLoader::Load(*document, path);
+  return document;
+}
+
+const std::vector<Document*>& Document::Live() {
+  return LiveDocuments();
+}
+
+void Document::AddStyleSheet(std::shared_ptr<const StyleSheet> sheet) {
+  if (sheet) {
+    sheets.push_back(std::move(sheet));
+    root->MarkStyleDirty(true);
+  }
+}
+
+void Document::RemoveStyleSheet(const StyleSheet& sheet) {
+  const size_t before = sheets.size();
+  std::erase_if(sheets, [&](const auto& s) { return s.get() == &sheet; });
+  if (sheets.size() != before) {
+    root->MarkStyleDirty(true);
+  }
+}
+
+void Document::SetSize(float newWidth, float newHeight) {
+  if (newWidth != width || newHeight != height) {
+    width = newWidth;
+    height = newHeight;
+    sizeChanged = true;
+    root->MarkLayoutDirty();
+  }
+}
+
+void Document::SetTextMeasurer(std::shared_ptr<const TextMeasurer> value) {
+  if (!value) {
+    return;
+  }
+  measurer = std::move(value);
+  std::vector<Element*> stack{root.get()};
+  while (!stack.empty()) {
+    Element* e = stack.back();
+    stack.pop_back();
+    if (TextElement* text = e->AsTextElement()) {
+      text->ForgetMeasures();
+    }
+    for (const auto& child : e->HierarchyChildren()) {
+      stack.push_back(child.get());
+    }
+  }
+}
+
+void Document::QueueStyle(Element& element) {
+  styleQueue.push_back(&element);
+}
+
+void Document::ElementDetached(Element& element) {
+  focus.Drop(element);
+  if (pointerDownTarget == &element) {
+    pointerDownTarget = nullptr;
+  }
+  if (element.inStyleQueue) {
+    std::erase(styleQueue, &element);
+  }
+}
+
+void Document::RefreshStyles() {
+  if (styleQueue.empty()) {
+    return;
+  }
+  std::vector<std::pair<size_t, Element*>> queue;
+  queue.reserve(styleQueue.size());
+  for (Element* e : styleQueue) {
+    e->inStyleQueue = false;
+    queue.emplace_back(DepthOf(*e), e);
+  }
+  styleQueue.clear();
+  // Parents before children: a child inherits from its parent's fresh style.
+  std::stable_sort(queue.begin(), queue.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  StyleResolver resolver(sheets);
+  for (const auto& [depth, e] : queue) {
+    if (e->document == this && (e->styleSelfDirty || e->styleSubtreeDirty)) {
+      resolver.ResolveTree(*e);
+    }
+  }
+}
+
+void Document::RefreshLayout() {
+  RefreshStyles();
+  if (!root->layout.dirty && !sizeChanged) {
+    return;
+  }
+  FlexLayout(*measurer).Run(*root, width, height);
+  sizeChanged = false;
+}
+
+void Document::SetFocus(Element* element) {
+  if (element != nullptr && (element->document != this || !element->Focusable())) {
+    return;
+  }
+  focus.SetFocus(element);
+}
+
+Element* Document::Pick(float x, float y) {
+  RefreshLayout();
+  return ElementPicker::Pick(*root, x, y);
+}
+
+void Document::PointerDown(float x, float y) {
+  PointerDownOn(Pick(x, y), x, y);
+}
+
+void Document::PointerUp(float x, float y) {
+  PointerUpOn(Pick(x, y), x, y);
+}
+
+void Document::Tap(float x, float y) {
+  PointerDown(x, y);
+  PointerUp(x, y);
+}
+
+void Document::TapElement(Element& element) {
+  const UiRect box = element.WorldBound();
+  const float x = box.x + box.width / 2;
+  const float y = box.y + box.height / 2;
+  PointerDownOn(&element, x, y);
+  PointerUpOn(&element, x, y);
+}
+
+void Document::PointerDownOn(Element* target, float x, float y) {
+  pointerDownTarget = nullptr;
+  if (target == nullptr) {
+    SetFocus(nullptr);
+    return;
+  }
+  if (!target->EnabledInHierarchy()) {
+    return;
+  }
+  auto keep = target->weak_from_this().lock();
+  pointerDownTarget = target;
+  PointerDownEvent down(x, y);
+  target->SendEvent(down);
+  if (target->document != this) {
+    return;
+  }
+  Element* focusable = target;
+  while (focusable != nullptr && !focusable->Focusable()) {
+    focusable = focusable->Parent();
+  }
+  SetFocus(focusable);
+}
+
+void Document::PointerUpOn(Element* target, float x, float y) {
+  Element* down = pointerDownTarget;
+  pointerDownTarget = nullptr;
+  if (target == nullptr || !target->EnabledInHierarchy()) {
+    return;
+  }
+  auto keep = target->weak_from_this().lock();
+  PointerUpEvent up(x, y);
+  target->SendEvent(up);
+  if (down == target && target->document == this) {
+    ClickEvent click(x, y);
+    target->SendEvent(click);
+  }
+}
+
+void Document::KeyDown(int keyCode, char32_t character) {
+  Element* target = focus.Focused() != nullptr ? focus.Focused() : root.get();
+  auto keep = target->weak_from_this().lock();
+  KeyDownEvent key(keyCode, character);
+  target->SendEvent(key);
+}
+
+void Document::TextInput(std::string_view text) {
+  if (auto* field = dynamic_cast<TextField*>(focus.Focused())) {
+    field->SetValue(field->Value() + std::string(text));
+  }
+}
+
+}  // namespace platform

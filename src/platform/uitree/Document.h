@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/uitree/DocumentScheduler.h"
+#include "platform/uitree/Element.h"
+#include "platform/uitree/FocusController.h"
+
+namespace platform {
+
+class StyleSheet;
+class TextMeasurer;
+
+// A UI tree with its style sheets, focus, pointer input and scheduler. Created while a frame
+// loop runs, it refreshes its layout in the loop's layout phase and runs its scheduler right
+// after; it takes those hooks off the loop when it goes.
+class Document {
+ public:
+  static constexpr float kDefaultWidth = 375;
+  static constexpr float kDefaultHeight = 812;
+
+  Document();
+  explicit Document(std::string sourcePath);
+  ~Document();
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  // Loads a document file (see DocumentLoader); throws DocumentLoadError naming the file and
+  // line of what is wrong.
+  static std::unique_ptr<Document> LoadFile(const std::filesystem::path& path);
+  // Every document alive, oldest first.
+  static const std::vector<Document*>& Live();
+
+  Element& Root() { return *root; }
+  const std::string& SourcePath() const { return sourcePath; }
+
+  void AddStyleSheet(std::shared_ptr<const StyleSheet> sheet);
+  void RemoveStyleSheet(const StyleSheet& sheet);
+  const std::vector<std::shared_ptr<const StyleSheet>>& StyleSheets() const { return sheets; }
+
+  // The root's size in logical pixels.
+  void SetSize(float width, float height);
+  float Width() const { return width; }
+  float Height() const { return height; }
+  void SetTextMeasurer(std::shared_ptr<const TextMeasurer> value);
+  const TextMeasurer& Measurer() const { return *measurer; }
+
+  // Brings computed styles, then layout, up to date where something changed.
+  void RefreshStyles();
+  void RefreshLayout();
+
+  Element* FocusedElement() const { return focus.Focused(); }
+  // Moves focus (null: nobody has it); the element must be in this document and focusable.
+  void SetFocus(Element* element);
+
+  // Pointer input at document positions. A tap is down then up at one place; a click goes to
+  // the element that got both. Pointer down also moves focus to the focusable element (or
+  // ancestor) under it, or takes it away. Disabled elements swallow the pointer.
+  Element* Pick(float x, float y);
+  void PointerDown(float x, float y);
+  void PointerUp(float x, float y);
+  void Tap(float x, float y);
+  // Down and up on the element itself, wherever it is and whatever covers it.
+  void TapElement(Element& element);
+  // To the focused element, or the root when none has focus.
+  void KeyDown(int keyCode, char32_t character = 0);
+  // Text typed into the focused text field.
+  void TextInput(std::string_view text);
+
+  DocumentScheduler& Scheduler() { return scheduler; }
+
+  // For elements: queue a style refresh; note that one left the document.
+  void QueueStyle(Element& element);
+  void ElementDetached(Element& element);
+
+ private:
+  void PointerDownOn(Element* target, float x, float y);
+  void PointerUpOn(Element* target, float x, float y);
+  void RegisterHooks();
+
+  std::string sourcePath;
+  std::shared_ptr<Element> root;
+  std::vector<std::shared_ptr<const StyleSheet>> sheets;
+  std::shared_ptr<const TextMeasurer> measurer;
+  float width = kDefaultWidth;
+  float height = kDefaultHeight;
+  bool sizeChanged = true;
+  std::vector<Element*> styleQueue;
+  FocusController focus;
+  DocumentScheduler scheduler;
+  Element* pointerDownTarget = nullptr;
+  uint64_t loopId = 0;
+  std::vector<uint64_t> hookIds;
+};
+
+}  // namespace platform

@@ -1,0 +1,180 @@
+#include "platform/uitree/StyleSelector.h"
+
+#include <algorithm>
+
+#include "platform/uitree/Element.h"
+
+namespace platform {
+
+namespace {
+
+bool IsNameChar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '_' || u >= 0x80;
+}
+
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+}  // namespace
+
+std::optional<StyleSelector> StyleSelector::Parse(std::string_view text, std::string* error) {
+  StyleSelector selector;
+  size_t i = 0;
+  const size_t n = text.size();
+  auto readName = [&]() {
+    const size_t start = i;
+    while (i < n && IsNameChar(text[i])) {
+      ++i;
+    }
+    return std::string(text.substr(start, i - start));
+  };
+  auto fail = [&](std::string message) -> std::optional<StyleSelector> {
+    *error = std::move(message);
+    return std::nullopt;
+  };
+
+  bool pendingCombinator = false;
+  Combinator combinator = Combinator::Descendant;
+  while (i < n) {
+    if (IsSpace(text[i])) {
+      while (i < n && IsSpace(text[i])) {
+        ++i;
+      }
+      if (!selector.compounds.empty()) {
+        pendingCombinator = true;
+      }
+      continue;
+    }
+    if (text[i] == '>') {
+      if (selector.compounds.empty() || combinator == Combinator::Child) {
+        return fail("misplaced '>' in selector");
+      }
+      combinator = Combinator::Child;
+      pendingCombinator = true;
+      ++i;
+      continue;
+    }
+    if (!selector.compounds.empty() && !pendingCombinator) {
+      return fail("unexpected character in selector");
+    }
+    if (pendingCombinator) {
+      selector.combinators.push_back(combinator);
+    }
+    pendingCombinator = false;
+    combinator = Combinator::Descendant;
+
+    Compound compound;
+    bool any = false;
+    while (i < n && !IsSpace(text[i]) && text[i] != '>') {
+      const char c = text[i];
+      if (c == '*') {
+        ++i;
+        any = true;
+      } else if (c == '.' || c == '#') {
+        ++i;
+        std::string name = readName();
+        if (name.empty()) {
+          return fail(std::string("missing name after '") + c + "'");
+        }
+        if (c == '.') {
+          compound.classes.push_back(std::move(name));
+        } else {
+          compound.name = std::move(name);
+        }
+        any = true;
+      } else if (c == ':') {
+        ++i;
+        if (i < n && text[i] == ':') {
+          ++i;
+        }
+        if (readName().empty()) {
+          return fail("missing pseudo-class name");
+        }
+        if (i < n && text[i] == '(') {
+          const size_t close = text.find(')', i);
+          if (close == std::string_view::npos) {
+            return fail("unclosed '(' in selector");
+          }
+          i = close + 1;
+        }
+        compound.pseudo = true;
+        any = true;
+      } else if (IsNameChar(c) && !any) {
+        compound.type = readName();
+        any = true;
+      } else {
+        return fail(std::string("unsupported selector syntax '") + c + "'");
+      }
+    }
+    if (!any) {
+      return fail("empty selector");
+    }
+    selector.compounds.push_back(std::move(compound));
+  }
+  if (selector.compounds.empty()) {
+    return fail("empty selector");
+  }
+  if (pendingCombinator && combinator == Combinator::Child) {
+    return fail("selector ends with '>'");
+  }
+
+  uint32_t names = 0;
+  uint32_t classes = 0;
+  uint32_t types = 0;
+  for (const Compound& compound : selector.compounds) {
+    names += compound.name.empty() ? 0 : 1;
+    classes += static_cast<uint32_t>(compound.classes.size()) + (compound.pseudo ? 1 : 0);
+    types += compound.type.empty() ? 0 : 1;
+  }
+  selector.specificity =
+      (std::min(names, 255u) << 16) | (std::min(classes, 255u) << 8) | std::min(types, 255u);
+  selector.text = std::string(text);
+  return selector;
+}
+
+bool StyleSelector::MatchesCompound(const Compound& compound, const Element& element) {
+  if (compound.pseudo) {
+    return false;
+  }
+  if (!compound.type.empty() && compound.type != element.TypeName()) {
+    return false;
+  }
+  if (!compound.name.empty() && compound.name != element.Name()) {
+    return false;
+  }
+  for (const std::string& c : compound.classes) {
+    if (!element.HasClass(c)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool StyleSelector::Matches(const Element& element) const {
+  return MatchesFrom(compounds.size() - 1, element);
+}
+
+bool StyleSelector::MatchesFrom(size_t index, const Element& element) const {
+  if (!MatchesCompound(compounds[index], element)) {
+    return false;
+  }
+  if (index == 0) {
+    return true;
+  }
+  const Combinator combinator = combinators[index - 1];
+  for (const Element* ancestor = element.Parent(); ancestor != nullptr;
+       ancestor = ancestor->Parent()) {
+    if (MatchesFrom(index - 1, *ancestor)) {
+      return true;
+    }
+    if (combinator == Combinator::Child) {
+      return false;
+    }
+  }
+  return false;
+}
+
+}  // namespace platform

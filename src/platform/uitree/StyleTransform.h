@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/uitree/Length.h"
+
+namespace platform {
+
+// A shift of an element from its laid-out place; percent is of the element's own size.
+struct StyleTranslate {
+  Length x = Length::Pixels(0);
+  Length y = Length::Pixels(0);
+  friend constexpr bool operator==(const StyleTranslate&, const StyleTranslate&) = default;
+};
+
+// Scale factors about the element's centre.
+struct StyleScale {
+  float x = 1;
+  float y = 1;
+  float z = 1;
+  friend constexpr bool operator==(const StyleScale&, const StyleScale&) = default;
+};
+
+}  // namespace platform

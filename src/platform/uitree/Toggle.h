@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "platform/uitree/TextElement.h"
+
+namespace platform {
+
+// A check box with a label text. A click flips the value; a different value, from a click or
+// from code, sends a ChangeEvent<bool>.
+class Toggle : public TextElement {
+ public:
+  Toggle();
+  explicit Toggle(std::string label, bool value = false);
+  std::string_view TypeName() const override { return "Toggle"; }
+
+  bool Value() const { return value; }
+  void SetValue(bool newValue);
+  void SetValueWithoutNotify(bool newValue) { value = newValue; }
+
+ protected:
+  void ExecuteDefaultAction(EventBase& event) override;
+
+ private:
+  bool value = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,126 @@
+#include "shell/AppRuntime.h"
+
+#include <cstdlib>
+
+#include "app/AppSettings.h"
+#include "app/CredentialStore.h"
+#include "devserver/DevServer.h"
+#include "net/NetworkManager.h"
+#include "platform/engine/FrameLoop.h"
+#include "platform/log/CaptureLogSink.h"
+#include "platform/log/FileLogSink.h"
+#include "platform/log/Log.h"
+#include "platform/log/Logger.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/PreferenceStore.h"
+#include "shell/SceneCatalog.h"
+#include "shell/ShellOptions.h"
+
+namespace shell {
+
+namespace {
+
+std::optional<std::string> Environment(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') {
+    return std::nullopt;
+  }
+  return std::string(value);
+}
+
+}  // namespace
+
+AppRuntime::Settings AppRuntime::ResolveSettings(const ShellOptions& options) {
+  Settings resolved;
+  resolved.backendUrl = options.backend ? options.backend : Environment("COMPANION_BACKEND_URL");
+  const auto dataDir = options.dataDir ? options.dataDir : Environment("COMPANION_DATA_DIR");
+  resolved.dataDir = dataDir ? std::filesystem::path(*dataDir) : platform::DataFolder::Default();
+  resolved.siteUrl = Environment("COMPANION_SITE_URL").value_or(app::AppSettings::kDefaultSiteUrl);
+  return resolved;
+}
+
+AppRuntime::AppRuntime(const Settings& given)
+    : settings(given), capture(std::make_shared<platform::CaptureLogSink>()) {}
+
+AppRuntime::~AppRuntime() {
+  // Screens and the session go first; they may still hand the token to the secret store.
+  loop.reset();
+  app::NetworkManager::DestroyInstance();
+  app::CredentialStore::Uninstall();
+  if (localBackend) {
+    localBackend->Stop();
+  }
+  platform::Logger::Instance().RemoveSink(capture);
+  if (fileLog) {
+    platform::Logger::Instance().RemoveSink(fileLog);
+  }
+}
+
+bool AppRuntime::Start(std::string* error) {
+  std::error_code ignored;
+  std::filesystem::create_directories(settings.dataDir, ignored);
+  std::filesystem::permissions(settings.dataDir, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace, ignored);
+  platform::Logger::Instance().AddSink(capture);
+  fileLog = std::make_shared<platform::FileLogSink>(settings.dataDir / "companion.log");
+  platform::Logger::Instance().AddSink(fileLog);
+
+  if (settings.backendUrl) {
+    backendUrl = *settings.backendUrl;
+  } else {
+    devserver::DevServerOptions options;
+    options.databasePath = settings.dataDir / "devserver.sqlite3";
+    options.onSmsCode = [this](const std::string& phone, const std::string& code) {
+      std::lock_guard lock(smsMutex);
+      smsCodes.emplace_back(phone, code);
+    };
+    try {
+      localBackend = std::make_unique<devserver::DevServer>(options);
+    } catch (const std::exception& e) {
+      if (error != nullptr) {
+        *error = std::string("the local backend cannot open its database: ") + e.what();
+      }
+      return false;
+    }
+    if (!localBackend->Start(0)) {
+      if (error != nullptr) {
+        *error = "the local backend cannot listen on loopback";
+      }
+      return false;
+    }
+    backendUrl = "http://127.0.0.1:" + std::to_string(localBackend->Port());
+    platform::Log::Info("本地后端已启动: {0}", backendUrl);
+  }
+
+  app::AppSettings& appSettings = app::AppSettings::Instance();
+  appSettings.backendUrl = backendUrl;
+  appSettings.dataDir = settings.dataDir;
+  appSettings.siteUrl = settings.siteUrl;
+
+  platform::PreferenceStore::Install(settings.dataDir / platform::PreferenceStore::kFileName);
+  app::CredentialStore::InstallForDataFolder(settings.dataDir);
+  app::NetworkManager::DestroyInstance();
+
+  loop = std::make_unique<platform::FrameLoop>();
+  SceneCatalog::RegisterAll(loop->Scenes());
+  loop->Scenes().LoadSceneAsync("Start");
+  return true;
+}
+
+std::string AppRuntime::LatestSmsCode(const std::string& phone) const {
+  std::lock_guard lock(smsMutex);
+  for (auto it = smsCodes.rbegin(); it != smsCodes.rend(); ++it) {
+    if (it->first == phone) {
+      return it->second;
+    }
+  }
+  return "";
+}
+
+bool AppRuntime::Idle() {
+  const bool noRequests =
+      !app::NetworkManager::HasInstance() || app::NetworkManager::Instance().InFlight() == 0;
+  return noRequests && loop->Queue().Empty();
+}
+
+}  // namespace shell

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace devserver {
+class DevServer;
+}
+
+namespace platform {
+class FrameLoop;
+class FileLogSink;
+class CaptureLogSink;
+}  // namespace platform
+
+namespace shell {
+
+struct ShellOptions;
+
+// The app, assembled: settings, stores, the backend (the given one, or the local one started
+// in-process), the scenes, and the frame loop that runs them, starting in "Start".
+class AppRuntime {
+ public:
+  struct Settings {
+    std::optional<std::string> backendUrl;
+    std::filesystem::path dataDir;
+    std::string siteUrl;
+  };
+
+  // The command line first, then the environment, then the defaults.
+  static Settings ResolveSettings(const ShellOptions& options);
+
+  explicit AppRuntime(const Settings& settings);
+  ~AppRuntime();
+  AppRuntime(const AppRuntime&) = delete;
+  AppRuntime& operator=(const AppRuntime&) = delete;
+
+  // False, with the reason, when the app cannot start (the local backend would not open).
+  bool Start(std::string* error);
+
+  platform::FrameLoop& Loop() { return *loop; }
+  platform::CaptureLogSink& Logs() { return *capture; }
+  bool UsesLocalBackend() const { return localBackend != nullptr; }
+  const std::string& BackendUrl() const { return backendUrl; }
+  // The latest SMS code the local backend sent to a phone number ("" when none).
+  std::string LatestSmsCode(const std::string& phone) const;
+  // No request in flight and nothing queued for the main thread.
+  bool Idle();
+
+ private:
+  Settings settings;
+  std::string backendUrl;
+  std::unique_ptr<devserver::DevServer> localBackend;
+  std::shared_ptr<platform::FileLogSink> fileLog;
+  std::shared_ptr<platform::CaptureLogSink> capture;
+  std::unique_ptr<platform::FrameLoop> loop;
+  mutable std::mutex smsMutex;
+  std::vector<std::pair<std::string, std::string>> smsCodes;
+};
+
+}  // namespace shell

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/AppSettings.h"
+#include "app/ApplicationManager.h"
+#include "app/CredentialStore.h"
+#include "app/SceneTransitionManager.h"
+#include "net/NetworkManager.h"
+#include "net/ScriptedServer.h"
+#include "platform/engine/FrameLoop.h"
+#include "platform/log/CaptureLogSink.h"
+#include "platform/log/Logger.h"
+#include "platform/os/OsServices.h"
+#include "platform/storage/PreferenceStore.h"
+
+// A frame loop with the session spine: a scripted backend on loopback, a data folder of its
+// own, credentials installed there, and the app's scenes registered as empty marker scenes.
+class SessionFixture : public ::testing::Test {
+ protected:
+  static constexpr double kFrame = 1.0 / 60;
+
+  void SetUp() override {
+    platform::Logger::Instance().AddSink(capture);
+    platform::OsServices::Reset();
+    std::string pattern = (std::filesystem::temp_directory_path() / "session-XXXXXX").string();
+    dataDir = ::mkdtemp(pattern.data());
+    app::AppSettings::Instance().backendUrl = server.Url() + "/";
+    app::AppSettings::Instance().dataDir = dataDir;
+    InstallStores();
+    app::NetworkManager::DestroyInstance();
+    loop = std::make_unique<platform::FrameLoop>();
+    for (const char* name : {"Start", "Login", "Register", "Main", "Setting", "Feedback"}) {
+      loop->Scenes().Register(name, [name](platform::Scene& scene) {
+        scene.CreateObject(std::string(name) + ".marker");
+      });
+    }
+  }
+
+  void TearDown() override {
+    loop.reset();
+    app::NetworkManager::DestroyInstance();
+    app::CredentialStore::Uninstall();
+    platform::Logger::Instance().RemoveSink(capture);
+    std::filesystem::remove_all(dataDir);
+  }
+
+  // Stores for the data folder, as a new launch of the app would open them.
+  void InstallStores() {
+    platform::PreferenceStore::Install(dataDir / platform::PreferenceStore::kFileName);
+    app::CredentialStore::InstallForDataFolder(dataDir);
+  }
+
+  // The start scene's manager, registered as the app does.
+  app::ApplicationManager& StartManager() {
+    platform::SceneObject& object = loop->Scenes().CreateObject("ApplicationManager");
+    auto& manager = object.AddComponent<app::ApplicationManager>();
+    Step();
+    return manager;
+  }
+
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      loop->Step(kFrame);
+    }
+  }
+
+  // Steps frames until `done` holds, giving the HTTP worker real time to answer.
+  bool StepUntil(const std::function<bool()>& done, int maxFrames = 600) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) {
+        return true;
+      }
+      loop->Step(kFrame);
+      if (app::NetworkManager::HasInstance() && app::NetworkManager::Instance().InFlight() > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    }
+    return done();
+  }
+
+  std::string ActiveScene() { return loop->Scenes().ActiveScene().Name(); }
+  bool Transitioning() {
+    auto* manager = app::SceneTransitionManager::_instance;
+    return manager != nullptr && manager->isTransitioning;
+  }
+  // Steps until a transition has run to its end; answers the scene reached.
+  std::string SettledScene(int maxFrames = 600) {
+    StepUntil([&] { return Transitioning(); }, maxFrames);
+    StepUntil([&] { return !Transitioning(); }, maxFrames);
+    return ActiveScene();
+  }
+
+  std::shared_ptr<platform::CaptureLogSink> capture = std::make_shared<platform::CaptureLogSink>();
+  ScriptedServer server;
+  std::filesystem::path dataDir;
+  std::unique_ptr<platform::FrameLoop> loop;
+};

@@ -1,0 +1,36 @@
+#include "platform/net/HttpStatus.h"
+
+#include <gtest/gtest.h>
+
+using platform::HttpStatus;
+
+TEST(HttpStatusTest, NamesCoverTheUnhandledStatusesAndOtherCodesPrintAsNumbers) {
+  const std::pair<int, std::string> cases[] = {
+      {300, "MultipleChoices"},
+      {308, "PermanentRedirect"},
+      {413, "RequestEntityTooLarge"},
+      {414, "RequestUriTooLong"},
+      {416, "RequestedRangeNotSatisfiable"},
+      {431, "RequestHeaderFieldsTooLarge"},
+      {502, "BadGateway"},
+      {505, "HttpVersionNotSupported"},
+      // Handled by the app itself, or not in the table: numbers.
+      {200, "200"},
+      {401, "401"},
+      {404, "404"},
+      {500, "500"},
+      {418, "418"},
+      {599, "599"},
+  };
+  for (const auto& [code, name] : cases) {
+    EXPECT_EQ(HttpStatus::Name(code), name) << code;
+  }
+}
+
+TEST(HttpStatusTest, ReasonPhrasesAreTheStandardOnesAndEmptyForUnknownCodes) {
+  EXPECT_EQ(HttpStatus::ReasonPhrase(200), "OK");
+  EXPECT_EQ(HttpStatus::ReasonPhrase(401), "Unauthorized");
+  EXPECT_EQ(HttpStatus::ReasonPhrase(414), "Request-URI Too Long");
+  EXPECT_EQ(HttpStatus::ReasonPhrase(511), "Network Authentication Required");
+  EXPECT_EQ(HttpStatus::ReasonPhrase(299), "");
+}

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "platform/uitree/Document.h"
+#include "platform/uitree/Label.h"
+#include "platform/uitree/StylePropertyInfo.h"
+#include "platform/uitree/StyleSheet.h"
+
+using namespace platform;
+
+namespace {
+
+class StyleResolutionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    document.AddStyleSheet(StyleSheet::Parse(R"(
+      Label { color: #000000; font-size: 10px; }
+      .chat_item { background-color: #ff0000; width: 50%; opacity: 0.5; }
+      .screen .chat_item { background-color: #00ff00; }
+      #bubble { background-color: #0000ff; }
+      .late { opacity: 0.25; }
+      .panel { color: #ffffff; font-size: 20px; }
+      .hidden { display: none; }
+    )",
+                                             "a.css"));
+    panel->AddClass("screen");
+    document.Root().Add(panel);
+    panel->Add(label);
+    label->AddClass("chat_item");
+  }
+
+  Document document;
+  std::shared_ptr<Element> panel = std::make_shared<Element>();
+  std::shared_ptr<Label> label = std::make_shared<Label>("hi");
+};
+
+}  // namespace
+
+TEST_F(StyleResolutionTest, HigherSpecificityWinsAndNamesBeatClasses) {
+  EXPECT_EQ(label->ResolvedStyle().backgroundColor, (StyleColor{0, 1, 0, 1}));
+  label->SetName("bubble");
+  EXPECT_EQ(label->ResolvedStyle().backgroundColor, (StyleColor{0, 0, 1, 1}));
+}
+
+TEST_F(StyleResolutionTest, LaterRuleAndLaterSheetWinATie) {
+  label->AddClass("late");
+  EXPECT_EQ(label->ResolvedStyle().opacity, 0.25f);
+  document.AddStyleSheet(StyleSheet::Parse(".chat_item { opacity: 0.75; }", "b.css"));
+  label->RemoveClass("late");
+  EXPECT_EQ(label->ResolvedStyle().opacity, 0.75f);
+}
+
+TEST_F(StyleResolutionTest, InlineStyleWinsAndClearingItLetsTheSheetApplyAgain) {
+  label->Style().SetBackgroundColor(StyleColor{0.98f, 0.796f, 0.522f, 1});
+  label->Style().SetWidth(Length::Pixels(40));
+  EXPECT_EQ(label->ResolvedStyle().backgroundColor, (StyleColor{0.98f, 0.796f, 0.522f, 1}));
+  EXPECT_EQ(label->ResolvedStyle().width, Length::Pixels(40));
+
+  label->Style().Clear(StyleProperty::BackgroundColor);
+  EXPECT_EQ(label->ResolvedStyle().backgroundColor, (StyleColor{0, 1, 0, 1}));
+  EXPECT_EQ(label->ResolvedStyle().width, Length::Pixels(40));
+  label->Style().ClearAll();
+  EXPECT_EQ(label->ResolvedStyle().width, Length::Percent(50));
+}
+
+TEST_F(StyleResolutionTest, InlineStyleListsWhatIsSetWithCssNames) {
+  label->Style().SetOpacity(0.5f);
+  label->Style().SetPaddingLeft(Length::Pixels(10));
+  label->Style().SetWidth(Length::Percent(38));
+  std::vector<std::string> names;
+  for (const auto& [property, value] : label->Style().Entries()) {
+    names.emplace_back(StylePropertyInfo::CssName(property));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"width", "padding-left", "opacity"}));
+}
+
+TEST_F(StyleResolutionTest, TextPropertiesInheritUnlessTheChildSetsThem) {
+  panel->AddClass("panel");
+  // Label's own rule sets the colour and size; the panel's values don't reach it...
+  EXPECT_EQ(label->ResolvedStyle().color, StyleColor::Black());
+  // ...but they reach an element that sets nothing itself.
+  auto plain = std::make_shared<Element>();
+  panel->Add(plain);
+  EXPECT_EQ(plain->ResolvedStyle().color, StyleColor::White());
+  EXPECT_EQ(plain->ResolvedStyle().fontSize, 20);
+  panel->RemoveClass("panel");
+  EXPECT_EQ(plain->ResolvedStyle().color, StyleColor::Black());
+}
+
+TEST_F(StyleResolutionTest, DisplayNoneOfAnAncestorHidesTheSubtree) {
+  EXPECT_TRUE(label->VisibleInHierarchy());
+  panel->AddClass("hidden");
+  EXPECT_FALSE(label->VisibleInHierarchy());
+  panel->Style().SetDisplay(DisplayStyle::Flex);
+  EXPECT_TRUE(label->VisibleInHierarchy());
+  label->Style().SetDisplay(DisplayStyle::None);
+  EXPECT_FALSE(label->VisibleInHierarchy());
+  EXPECT_TRUE(panel->VisibleInHierarchy());
+}
+
+TEST_F(StyleResolutionTest, ElementMovedToAnotherParentTakesTheStylesOfItsNewPlace) {
+  auto other = std::make_shared<Element>();
+  document.Root().Add(other);
+  other->Add(label);
+  EXPECT_EQ(label->ResolvedStyle().backgroundColor, (StyleColor{1, 0, 0, 1}));
+  label->RemoveFromHierarchy();
+  EXPECT_EQ(label->GetDocument(), nullptr);
+}

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/uitree/StyleSheet.h"
+#include "platform/uitree/TextField.h"
+#include "support/UiHarness.h"
+
+namespace {
+
+struct DocumentCase {
+  const char* file;
+  std::vector<std::string> names;
+};
+
+}  // namespace
+
+TEST(ScreenDocuments, LoadWithoutStyleWarningsAndHoldEveryElementTheirScreenBinds) {
+  const std::vector<DocumentCase> cases = {
+      {"assets/ui/login.xml",
+       {"vln-login__phone-inner", "vln-login__code-inner", "vln-login__test-code-inner",
+        "vlnLoginCodeBtn", "vlnLoginBtn", "privacyToggle", "privacyLink", "agreementLink"}},
+      {"assets/ui/register.xml",
+       {"registerInputFieldName", "registerInputFieldAge", "registerButton"}},
+      {"assets/ui/setting.xml", {"backIcon", "version", "feedback", "exitLogin"}},
+      {"assets/ui/feedback.xml", {"feedbackInputField", "submitButton", "backIcon"}},
+  };
+  support::UiHarness ui;
+  for (const DocumentCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    platform::Document& document = ui.LoadDocument(c.file);
+    for (const auto& sheet : document.StyleSheets()) {
+      EXPECT_TRUE(sheet->Warnings().empty()) << sheet->Warnings().front();
+    }
+    for (const std::string& name : c.names) {
+      EXPECT_NE(document.Root().Find(name), nullptr) << name;
+    }
+    // Text fields start empty, so that each screen can put its hint in.
+    for (platform::TextField* field : document.Root().FindAll<platform::TextField>()) {
+      EXPECT_EQ(field->Value(), "") << field->Name();
+    }
+  }
+}

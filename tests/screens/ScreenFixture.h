@@ -1,0 +1,178 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AppSettings.h"
+#include "app/ApplicationManager.h"
+#include "app/CredentialStore.h"
+#include "app/SceneTransitionManager.h"
+#include "conversation/MainScene.h"
+#include "net/NetworkManager.h"
+#include "platform/log/Logger.h"
+#include "platform/os/OsServices.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/uitree/Document.h"
+#include "platform/uitree/UiInput.h"
+#include "screens/AccountScenes.h"
+#include "screens/ScriptedBackend.h"
+#include "support/UiHarness.h"
+#include "ui/ToastUIToolkit.h"
+
+// The app's account scenes on the virtual clock, with the session spine, a data folder of
+// their own and a scripted backend on loopback (a test may point the app at another one).
+class ScreenFixture : public ::testing::Test {
+ protected:
+  static constexpr const char* kSite = "https://site.example/";
+
+  void SetUp() override {
+    platform::Logger::Instance().SetStderrEnabled(false);
+    std::string pattern = (std::filesystem::temp_directory_path() / "screens-XXXXXX").string();
+    dataDir = ::mkdtemp(pattern.data());
+    app::AppSettings::Instance().siteUrl = kSite;
+    UseBackend(scripted.Url());
+    Launch();
+  }
+
+  void TearDown() override {
+    ui.reset();
+    app::NetworkManager::DestroyInstance();
+    app::CredentialStore::Uninstall();
+    platform::Logger::Instance().SetStderrEnabled(true);
+    std::filesystem::remove_all(dataDir);
+  }
+
+  // A new run of the app on the same data folder: stores read back from disk, a fresh HTTP
+  // layer, a fresh frame loop with the scenes and the application manager.
+  void Launch() {
+    ui.reset();
+    app::NetworkManager::DestroyInstance();
+    app::CredentialStore::Uninstall();
+    platform::OsServices::Reset();
+    platform::PreferenceStore::Install(dataDir / platform::PreferenceStore::kFileName);
+    app::CredentialStore::InstallForDataFolder(dataDir);
+    ui = std::make_unique<support::UiHarness>();
+    auto& scenes = ui->Loop().Scenes();
+    scenes.Register("Login", app::BuildLoginScene);
+    scenes.Register("Register", app::BuildRegisterScene);
+    scenes.Register("Setting", app::BuildSettingScene);
+    scenes.Register("Feedback", app::BuildFeedbackScene);
+    scenes.Register("Main", [this](platform::Scene& scene) {
+      ++mainLoads;
+      app::BuildMainScene(scene);
+    });
+    platform::SceneObject& object = scenes.CreateObject("ApplicationManager");
+    manager = &object.AddComponent<app::ApplicationManager>();
+    ui->Step();
+  }
+
+  void UseBackend(const std::string& url) {
+    app::AppSettings::Instance().backendUrl = url + "/";
+    if (app::NetworkManager::HasInstance()) {
+      app::NetworkManager::Instance().BaseUrl = url + "/";
+    }
+  }
+
+  // Loads a scene straight away (no fade) and lets its screen start.
+  void Open(const std::string& scene) {
+    ui->LoadScene(scene);
+    ui->Step();
+  }
+
+  void SignIn(int userId, const std::string& token) {
+    manager->saveUserInfo(userId, token);
+    app::UserData user;
+    user.user_id = userId;
+    user.access_token = token;
+    user.phone_number = "13800138000";
+    manager->MutableUserData() = user;
+  }
+
+  // Steps frames until `done` holds, giving the HTTP worker real time to answer.
+  bool StepUntil(const std::function<bool()>& done, int maxFrames = 1200) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) {
+        return true;
+      }
+      ui->Step();
+      if (Busy()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }
+    return done();
+  }
+  // Until no request is in flight and its answer has been handled.
+  void Settle() {
+    StepUntil([&] { return !Busy(); });
+    ui->Step();
+  }
+  bool Busy() {
+    return (app::NetworkManager::HasInstance() && app::NetworkManager::Instance().InFlight() > 0) ||
+           !ui->Loop().Queue().Empty();
+  }
+
+  std::string ActiveScene() { return ui->Loop().Scenes().ActiveScene().Name(); }
+  bool Transitioning() {
+    auto* transitions = app::SceneTransitionManager::_instance;
+    return transitions != nullptr && transitions->isTransitioning;
+  }
+  // Steps until a scene switch has run to its end; answers the scene reached.
+  std::string SettledScene() {
+    StepUntil([&] { return Transitioning(); });
+    StepUntil([&] { return !Transitioning(); });
+    return ActiveScene();
+  }
+
+  std::vector<std::string> Toasts() {
+    auto* toasts = app::ToastUIToolkit::Instance;
+    return toasts ? toasts->AliveTexts() : std::vector<std::string>{};
+  }
+  bool Toasted(const std::string& text) {
+    for (const auto& shown : Toasts()) {
+      if (shown == text) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The bodies the scripted backend was sent on `path`.
+  std::vector<nlohmann::json> Sent(const std::string& path) {
+    std::vector<nlohmann::json> bodies;
+    for (const auto& seen : scripted.Requests()) {
+      if (seen.path == path) {
+        bodies.push_back(nlohmann::json::parse(seen.body, nullptr, false));
+      }
+    }
+    return bodies;
+  }
+
+  // Taps the first visible element showing `text` (dialog buttons have no names).
+  void TapText(const std::string& text) {
+    for (platform::Document* document : platform::Document::Live()) {
+      for (platform::Element* e : document->Root().FindAll()) {
+        if (platform::UiInput::Text(*e) == text && e->VisibleInHierarchy()) {
+          EXPECT_EQ(platform::UiInput::Tap(*e), platform::UiActionResult::Done);
+          return;
+        }
+      }
+    }
+    ADD_FAILURE() << "nothing shows " << text;
+  }
+
+  ScriptedBackend scripted;
+  std::filesystem::path dataDir;
+  std::unique_ptr<support::UiHarness> ui;
+  app::ApplicationManager* manager = nullptr;
+  int mainLoads = 0;
+};
