@@ -15,6 +15,8 @@ std::string AppSettings::BackendOrigin() const {
   return origin;
 }
 
-std::string AppSettings::BaseUrl() const { return BackendOrigin() + "/"; }
+std::string AppSettings::BaseUrl() const {
+  return BackendOrigin() + "/";
+}
 
 }  // namespace app

@@ -4,8 +4,8 @@
 #include "app/SceneTransitionManager.h"
 #include "net/NetworkManager.h"
 #include "net/UserInfoResponse.h"
-#include "platform/engine/SceneObject.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/log/Log.h"
 #include "platform/os/OsServices.h"
 
@@ -122,7 +122,9 @@ void ApplicationManager::saveUserInfo(int user_id, const std::string& access_tok
   store.Save();
 }
 
-std::string ApplicationManager::GetToken() const { return CredentialStore::Instance().Token(); }
+std::string ApplicationManager::GetToken() const {
+  return CredentialStore::Instance().Token();
+}
 
 void ApplicationManager::deleteUserInfo() {
   CredentialStore& store = CredentialStore::Instance();
@@ -139,11 +141,21 @@ void ApplicationManager::SwitchScene(const std::string& sceneName) {
   SceneTransitionManager::Instance()->LoadSceneWithFade(sceneName, 0.25f, 0.25f);
 }
 
-void ApplicationManager::SwitchToLoginScene() { SwitchScene("Login"); }
-void ApplicationManager::SwitchToRegisterScene() { SwitchScene("Register"); }
-void ApplicationManager::SwitchToMainScene() { SwitchScene("Main"); }
-void ApplicationManager::SwitchToSettingScene() { SwitchScene("Setting"); }
-void ApplicationManager::SwitchToFeedbackScene() { SwitchScene("Feedback"); }
+void ApplicationManager::SwitchToLoginScene() {
+  SwitchScene("Login");
+}
+void ApplicationManager::SwitchToRegisterScene() {
+  SwitchScene("Register");
+}
+void ApplicationManager::SwitchToMainScene() {
+  SwitchScene("Main");
+}
+void ApplicationManager::SwitchToSettingScene() {
+  SwitchScene("Setting");
+}
+void ApplicationManager::SwitchToFeedbackScene() {
+  SwitchScene("Feedback");
+}
 
 void ApplicationManager::DisableScreenTimeout() {
   platform::OsServices::Get().Display().SetSleepTimeout(platform::SleepTimeout::Never);

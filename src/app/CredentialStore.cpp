@@ -37,7 +37,9 @@ CredentialStore::CredentialStore(platform::PreferenceStore& prefs,
   }
 }
 
-CredentialStore::~CredentialStore() { Flush(); }
+CredentialStore::~CredentialStore() {
+  Flush();
+}
 
 void CredentialStore::InstallForDataFolder(const std::filesystem::path& dataFolder) {
   if (!platform::PreferenceStore::Installed()) {
@@ -48,7 +50,9 @@ void CredentialStore::InstallForDataFolder(const std::filesystem::path& dataFold
                                             platform::SecretStore::Open(dataFolder)));
 }
 
-void CredentialStore::Install(std::unique_ptr<CredentialStore> store) { Slot() = std::move(store); }
+void CredentialStore::Install(std::unique_ptr<CredentialStore> store) {
+  Slot() = std::move(store);
+}
 
 CredentialStore& CredentialStore::Instance() {
   auto& slot = Slot();
@@ -59,13 +63,21 @@ CredentialStore& CredentialStore::Instance() {
   return *slot;
 }
 
-void CredentialStore::Uninstall() { Slot().reset(); }
+void CredentialStore::Uninstall() {
+  Slot().reset();
+}
 
-int CredentialStore::UserId() const { return preferences.GetInt(kUserIdKey); }
+int CredentialStore::UserId() const {
+  return preferences.GetInt(kUserIdKey);
+}
 
-void CredentialStore::SetUserId(int userId) { preferences.SetInt(kUserIdKey, userId); }
+void CredentialStore::SetUserId(int userId) {
+  preferences.SetInt(kUserIdKey, userId);
+}
 
-void CredentialStore::DeleteUserId() { preferences.DeleteKey(kUserIdKey); }
+void CredentialStore::DeleteUserId() {
+  preferences.DeleteKey(kUserIdKey);
+}
 
 void CredentialStore::SetToken(const std::string& value) {
   token = value;

@@ -58,9 +58,9 @@ platform::Routine SceneTransitionManager::FadeAndSwitch(std::string sceneName,
 
   platform::CanvasGroup* group = canvasGroup;
   auto alphaTo = [group](float end, float duration) {
-    auto tween = platform::FloatTween::To([group] { return group->Alpha(); },
-                                          [group](const float& a) { group->SetAlpha(a); }, end,
-                                          duration);
+    auto tween =
+        platform::FloatTween::To([group] { return group->Alpha(); },
+                                 [group](const float& a) { group->SetAlpha(a); }, end, duration);
     tween->SetEase(platform::Ease::Linear);
     tween->SetTarget(group);
     tween->Play();

@@ -1,8 +1,8 @@
 #include "net/NetworkManager.h"
 
+#include <cxxabi.h>
 #include <algorithm>
 #include <cctype>
-#include <cxxabi.h>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -57,11 +57,11 @@ void NetworkManager::DestroyInstance() {
   delete instance.exchange(nullptr);
 }
 
-bool NetworkManager::HasInstance() { return instance.load() != nullptr; }
+bool NetworkManager::HasInstance() {
+  return instance.load() != nullptr;
+}
 
-NetworkManager::NetworkManager()
-    : BaseUrl(AppSettings::Instance().BaseUrl()),
-      TimeoutSeconds(30) {
+NetworkManager::NetworkManager() : BaseUrl(AppSettings::Instance().BaseUrl()), TimeoutSeconds(30) {
   defaultHeaders = {{"Accept", "application/json"}, {"User-Agent", kUserAgent}};
   platform::HttpClientOptions options;
   options.caBundlePath = AppSettings::Instance().caBundlePath;
@@ -89,7 +89,9 @@ void NetworkManager::SetAuthToken(const std::optional<std::string>& token) {
   }
 }
 
-void NetworkManager::ClearAuthToken() { RemoveDefaultHeader("Authorization"); }
+void NetworkManager::ClearAuthToken() {
+  RemoveDefaultHeader("Authorization");
+}
 
 std::string NetworkManager::GetCachedToken() const {
   // Read through the registered manager each time: the layer outlives no manager in the app,
@@ -116,12 +118,13 @@ std::string NetworkManager::GetFullUrl(std::string_view endpoint) const {
   return base + std::string(endpoint);
 }
 
-platform::HttpRequest NetworkManager::BuildRequest(const char* method, const std::string& url,
-                                                   const std::optional<HeaderMap>& customHeaders) const {
+platform::HttpRequest NetworkManager::BuildRequest(
+    const char* method, const std::string& url,
+    const std::optional<HeaderMap>& customHeaders) const {
   platform::HttpRequest request;
   const std::string_view name(method);
-  request.method = name == "POST"   ? platform::HttpMethod::Post
-                   : name == "PUT"  ? platform::HttpMethod::Put
+  request.method = name == "POST"     ? platform::HttpMethod::Post
+                   : name == "PUT"    ? platform::HttpMethod::Put
                    : name == "DELETE" ? platform::HttpMethod::Delete
                                       : platform::HttpMethod::Get;
   request.url = url;
@@ -159,9 +162,9 @@ platform::Task<platform::HttpResponse> NetworkManager::Send(platform::HttpReques
 
 void NetworkManager::FailForStatus(const platform::HttpResponse& response,
                                    const std::string& maskedBody) {
-  const std::string reason =
-      response.reason.empty() ? std::string(platform::HttpStatus::ReasonPhrase(response.status))
-                              : response.reason;
+  const std::string reason = response.reason.empty()
+                                 ? std::string(platform::HttpStatus::ReasonPhrase(response.status))
+                                 : response.reason;
   const std::string message = platform::Format("请求失败: {0}, 状态码: {1}, 响应内容: {2}", reason,
                                                response.status, maskedBody);
   switch (response.status) {
@@ -202,7 +205,9 @@ void NetworkManager::Track(platform::Task<void> delivery) {
   }
 }
 
-size_t NetworkManager::InFlight() const { return client->InFlight(); }
+size_t NetworkManager::InFlight() const {
+  return client->InFlight();
+}
 
 std::string NetworkManager::Describe(const std::exception& e) {
   int status = 0;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
-#include <atomic>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -85,24 +85,25 @@ class NetworkManager {
   void Post(std::string endpoint, const D& data, OnSuccess<T> onSuccess, OnError onError = nullptr,
             std::optional<HeaderMap> customHeaders = {}) {
     CheckAndSetCachedToken();
-    Track(Deliver<T>("POST请求失败: ",
-                     PostAsync<T>(std::move(endpoint), data, std::move(customHeaders)),
-                     std::move(onSuccess), std::move(onError)));
+    Track(Deliver<T>(
+        "POST请求失败: ", PostAsync<T>(std::move(endpoint), data, std::move(customHeaders)),
+        std::move(onSuccess), std::move(onError)));
   }
   template <class T, class D>
   void Put(std::string endpoint, const D& data, OnSuccess<T> onSuccess, OnError onError = nullptr,
            std::optional<HeaderMap> customHeaders = {}) {
     CheckAndSetCachedToken();
-    Track(Deliver<T>("PUT请求失败: ", PutAsync<T>(std::move(endpoint), data, std::move(customHeaders)),
-                     std::move(onSuccess), std::move(onError)));
+    Track(Deliver<T>(
+        "PUT请求失败: ", PutAsync<T>(std::move(endpoint), data, std::move(customHeaders)),
+        std::move(onSuccess), std::move(onError)));
   }
   template <class T>
   void Delete(std::string endpoint, OnSuccess<T> onSuccess, OnError onError = nullptr,
               std::optional<HeaderMap> customHeaders = {}) {
     CheckAndSetCachedToken();
-    Track(Deliver<T>("DELETE请求失败: ",
-                     DeleteAsync<T>(std::move(endpoint), std::move(customHeaders)),
-                     std::move(onSuccess), std::move(onError)));
+    Track(Deliver<T>(
+        "DELETE请求失败: ", DeleteAsync<T>(std::move(endpoint), std::move(customHeaders)),
+        std::move(onSuccess), std::move(onError)));
   }
 
   // Turns an answer into the record, or fails with the layer's message after its reactions.

@@ -25,8 +25,8 @@ namespace {
 
 constexpr float kSpinOffsetDegrees = -45;
 
-// Time a routine has run, counted in whole nanoseconds: summed as floats, twelve frames of
-// 1/60 s fall a hair short of 0.2 s and an animation would take one frame more.
+// Time a routine has run, counted in whole nanoseconds: summed as floats, sixty frames of
+// 1/60 s fall a hair short of 1 s and an animation would take one frame more.
 class Elapsed {
  public:
   explicit Elapsed(float durationSeconds) : duration(Time::WaitSecondsToNanos(durationSeconds)) {}

@@ -79,8 +79,7 @@ TEST_F(SessionFixture, OnlyOneTransitionManagerEverLives) {
   Step();
   EXPECT_EQ(loop->Scenes().Find("Intruder"), nullptr);
   int managers = 0;
-  for (platform::SceneObject* root :
-       {loop->Scenes().Find("SceneTransitionManager")}) {
+  for (platform::SceneObject* root : {loop->Scenes().Find("SceneTransitionManager")}) {
     managers += root != nullptr ? 1 : 0;
   }
   EXPECT_EQ(managers, 1);

@@ -32,14 +32,15 @@ class NetworkManagerTest : public SessionFixture {
   template <class T>
   Outcome<T> Await(platform::Task<T> task) {
     auto outcome = std::make_shared<Outcome<T>>();
-    owner->StartRoutine([](platform::Task<T> t, std::shared_ptr<Outcome<T>> o) -> platform::Routine {
-      try {
-        o->value = co_await t;
-      } catch (const std::exception& e) {
-        o->failure = e.what();
-      }
-      o->done = true;
-    }(std::move(task), outcome));
+    owner->StartRoutine(
+        [](platform::Task<T> t, std::shared_ptr<Outcome<T>> o) -> platform::Routine {
+          try {
+            o->value = co_await t;
+          } catch (const std::exception& e) {
+            o->failure = e.what();
+          }
+          o->done = true;
+        }(std::move(task), outcome));
     StepUntil([&] { return outcome->done; }, 1200);
     return *outcome;
   }
@@ -58,8 +59,10 @@ TEST_F(NetworkManagerTest, JoinsRelativeEndpointsToTheBaseWithoutItsTrailingSlas
     const char* url;
   };
   const Case cases[] = {
-      {"https://api.example.com/", "/api/user/feedback", "https://api.example.com/api/user/feedback"},
-      {"https://api.example.com///", "/api/user/feedback", "https://api.example.com/api/user/feedback"},
+      {"https://api.example.com/", "/api/user/feedback",
+       "https://api.example.com/api/user/feedback"},
+      {"https://api.example.com///", "/api/user/feedback",
+       "https://api.example.com/api/user/feedback"},
       {"https://api.example.com", "/x?a=1", "https://api.example.com/x?a=1"},
       {"https://api.example.com/", "api/x", "https://api.example.comapi/x"},
       {"https://api.example.com/", "https://other.example.org/y", "https://other.example.org/y"},
@@ -81,7 +84,8 @@ TEST_F(NetworkManagerTest, SendsDefaultHeadersJsonBodyAndDropsCustomContentType)
   ASSERT_TRUE(outcome.value.has_value()) << outcome.failure;
   EXPECT_EQ(outcome.value->user_id, 3);
   const auto seen = server.Last();
-  EXPECT_EQ(seen.body, R"({"phone_number":"13800138000","verification_code":"123456","referral_code":""})");
+  EXPECT_EQ(seen.body,
+            R"({"phone_number":"13800138000","verification_code":"123456","referral_code":""})");
   EXPECT_EQ(seen.headers.find("Content-Type")->second, "application/json; charset=utf-8");
   EXPECT_EQ(seen.headers.count("Content-Type"), 1u);
   EXPECT_EQ(seen.headers.find("Accept")->second, "application/json");

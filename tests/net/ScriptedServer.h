@@ -2,8 +2,8 @@
 
 #include <sys/socket.h>
 
-#include <functional>
 #include <httplib.h>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>

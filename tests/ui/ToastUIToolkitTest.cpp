@@ -98,7 +98,8 @@ TEST_F(ToastTest, PlacementFollowsThePosition) {
   };
   for (const Case& c : cases) {
     toasts->Show("p", 3.0f, c.position);
-    platform::Element* box = document->RootElement().ChildAt(document->RootElement().ChildCount() - 1);
+    platform::Element* box =
+        document->RootElement().ChildAt(document->RootElement().ChildCount() - 1);
     const platform::StyleValue* value = box->Style().Get(c.set);
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(std::get<platform::Length>(*value), platform::Length::Percent(c.percent));

@@ -221,7 +221,9 @@ bool SplitNumber(std::string_view text, float& number, std::string_view& unit) {
   if (ec != std::errc() || !std::isfinite(number)) {
     return false;
   }
-  unit = std::string_view(ptr, static_cast<size_t>(end - ptr));
+  // The unit is what follows the number in `text` (the buffer, if used, is one longer).
+  const auto consumed = static_cast<size_t>(ptr - begin) - (buffer.empty() ? 0 : 1);
+  unit = text.substr(consumed);
   return true;
 }
 

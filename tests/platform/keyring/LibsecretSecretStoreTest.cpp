@@ -15,25 +15,25 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// One private bus per process: the bus connection is a process-wide singleton.
+// One private bus for the whole process: the bus connection is a process-wide singleton that
+// would keep pointing at the first bus.
 class LibsecretSecretStoreTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { keyring = std::make_unique<PrivateKeyring>(); }
-  static void TearDownTestSuite() { keyring.reset(); }
+  static PrivateKeyring& Keyring() {
+    static PrivateKeyring keyring;
+    return keyring;
+  }
 
   void SetUp() override {
-    if (!keyring->Ready()) {
-      GTEST_SKIP() << keyring->Problem();
+    if (!Keyring().Ready()) {
+      GTEST_SKIP() << Keyring().Problem();
     }
     Logger::Instance().AddSink(log);
   }
   void TearDown() override { Logger::Instance().RemoveSink(log); }
 
-  static std::unique_ptr<PrivateKeyring> keyring;
   std::shared_ptr<CaptureLogSink> log = std::make_shared<CaptureLogSink>();
 };
-
-std::unique_ptr<PrivateKeyring> LibsecretSecretStoreTest::keyring;
 
 }  // namespace
 
@@ -64,7 +64,7 @@ TEST_F(LibsecretSecretStoreTest, AServiceThatStopsAnsweringNeverHoldsTheCallerLo
   auto store = std::make_unique<LibsecretSecretStore>();
   store->Store("access_token", "tok");
   ASSERT_TRUE(store->Flush(10s));
-  keyring->Pause();
+  Keyring().Pause();
 
   auto start = Clock::now();
   store->Store("access_token", "tok-new");
@@ -80,5 +80,5 @@ TEST_F(LibsecretSecretStoreTest, AServiceThatStopsAnsweringNeverHoldsTheCallerLo
   start = Clock::now();
   store.reset();
   EXPECT_LT(Clock::now() - start, 5s);
-  keyring->Resume();
+  Keyring().Resume();
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <atomic>
 #include <optional>
 #include <thread>
 
@@ -236,10 +235,8 @@ TEST_F(HttpClientTest, ConsecutiveRequestsReuseOneConnection) {
 }
 
 TEST_F(HttpClientTest, AnswersRunOnTheMainThreadInTheQueueDrainNeverInsideSend) {
-  std::atomic<bool> served{false};
-  server.Http().Get("/", [&](const httplib::Request&, httplib::Response& res) {
+  server.Http().Get("/", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("x", "text/plain");
-    served = true;
   });
   server.Start();
 
@@ -258,11 +255,11 @@ TEST_F(HttpClientTest, AnswersRunOnTheMainThreadInTheQueueDrainNeverInsideSend) 
   });
   EXPECT_FALSE(ran);
   EXPECT_EQ(client.InFlight(), 1u);
-  // The answer waits for the next frame however long the main thread is away.
-  while (!served) {
+  // The answer waits in the queue for the next frame however long the main thread is away.
+  while (loop.Queue().Empty()) {
     std::this_thread::sleep_for(1ms);
   }
-  std::this_thread::sleep_for(50ms);
+  std::this_thread::sleep_for(20ms);
   EXPECT_FALSE(ran);
   loop.Step(1.0 / 60);
   EXPECT_TRUE(ran);

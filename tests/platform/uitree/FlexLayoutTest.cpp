@@ -172,6 +172,25 @@ TEST(FlexLayout, WrappedTextDecidesTheLabelsHeight) {
   EXPECT_EQ(label->LayoutRect(), (UiRect{0, 0, 15 + 10, 12.5f + 10}));  // fits its text
 }
 
+TEST(FlexLayout, TextInAShrunkRowWrapsAndTheRowTakesTheTallestChild) {
+  Document document;
+  auto row = Container(document, 100, -1);
+  row->Style().SetFlexDirection(FlexDirection::Row);
+  auto a = row->Add(std::make_shared<Label>("你好世界你好世界"));  // 80 px at 10 px
+  auto b = row->Add(std::make_shared<Label>("你好世界"));          // 40 px
+  a->Style().SetFontSize(10);
+  b->Style().SetFontSize(10);
+  // 20 px too much, taken 2:1: 80 -> 66.67 (two lines), 40 -> 33.33 (two lines).
+  EXPECT_FLOAT_EQ(a->LayoutRect().width, 80 - 20 * 80 / 120.0f);
+  EXPECT_EQ(a->LayoutRect().height, 25);
+  EXPECT_EQ(b->LayoutRect().height, 25);  // stretched to the row
+  EXPECT_EQ(row->LayoutRect().height, 25);
+  b->SetText("你");
+  EXPECT_EQ(a->LayoutRect().width, 80);
+  EXPECT_EQ(a->LayoutRect().height, 12.5f);
+  EXPECT_EQ(b->LayoutRect(), (UiRect{80, 0, 10, 12.5f}));
+}
+
 TEST(FlexLayout, DisplayNoneTakesTheElementOutOfLayout) {
   Document document;
   auto column = Container(document, 100, -1);

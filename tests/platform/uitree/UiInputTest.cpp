@@ -8,6 +8,7 @@
 #include "platform/uitree/FocusInEvent.h"
 #include "platform/uitree/FocusOutEvent.h"
 #include "platform/uitree/TextField.h"
+#include "platform/uitree/UIDocument.h"
 #include "support/UiHarness.h"
 
 using namespace platform;
@@ -76,4 +77,21 @@ TEST_F(UiInputTest, DescribeListsTheTreeWithInlineStyle) {
   EXPECT_EQ(rows[2].inlineStyle,
             (std::vector<std::pair<std::string, std::string>>{
                 {"width", "40%"}, {"background-color", "rgba(255, 255, 255, 1)"}}));
+}
+
+TEST(UiHarnessScene, LoadsARegisteredSceneAndActsOnItsDocumentByName) {
+  UiHarness ui;
+  int clicks = 0;
+  ui.Loop().Scenes().Register("Menu", [&](Scene& scene) {
+    auto& page = scene.CreateObject("page").AddComponent<UIDocument>();
+    auto start = page.RootElement().Add(std::make_shared<Button>("开始"));
+    start->SetName("start");
+    start->OnClicked([&] { ++clicks; });
+  });
+  ui.LoadScene("Menu");
+  auto* page = ui.Loop().Scenes().Find("page")->GetComponent<UIDocument>();
+  ASSERT_NE(page, nullptr);
+  ui.Tap("start");
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(ui.Text("start"), "开始");
 }
