@@ -9,6 +9,9 @@
 
 namespace {
 
+// #b3b3b3, the hint colour of the account screens.
+constexpr platform::StyleColor kHintGrey{179 / 255.0f, 179 / 255.0f, 179 / 255.0f, 1};
+
 struct DocumentCase {
   const char* file;
   std::vector<std::string> names;
@@ -36,9 +39,12 @@ TEST(ScreenDocuments, LoadWithoutStyleWarningsAndHoldEveryElementTheirScreenBind
     for (const std::string& name : c.names) {
       EXPECT_NE(document.Root().Find(name), nullptr) << name;
     }
-    // Text fields start empty, so that each screen can put its hint in.
+    // Text fields start empty, so that each screen can put its hint in, drawn in grey.
     for (platform::TextField* field : document.Root().FindAll<platform::TextField>()) {
       EXPECT_EQ(field->Value(), "") << field->Name();
+      EXPECT_NE(field->ResolvedStyle().color, kHintGrey) << field->Name();
+      field->AddClass("placeholder-text");
+      EXPECT_EQ(field->ResolvedStyle().color, kHintGrey) << field->Name();
     }
   }
 }

@@ -19,13 +19,13 @@
 #include "app/SceneTransitionManager.h"
 #include "conversation/MainScene.h"
 #include "net/NetworkManager.h"
+#include "net/ScriptedServer.h"
 #include "platform/log/Logger.h"
 #include "platform/os/OsServices.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/uitree/Document.h"
 #include "platform/uitree/UiInput.h"
 #include "screens/AccountScenes.h"
-#include "screens/ScriptedBackend.h"
 #include "support/UiHarness.h"
 #include "ui/ToastUIToolkit.h"
 
@@ -170,7 +170,7 @@ class ScreenFixture : public ::testing::Test {
     ADD_FAILURE() << "nothing shows " << text;
   }
 
-  ScriptedBackend scripted;
+  ScriptedServer scripted;
   std::filesystem::path dataDir;
   std::unique_ptr<support::UiHarness> ui;
   app::ApplicationManager* manager = nullptr;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -77,9 +78,28 @@ PrivateKeyring::~PrivateKeyring() {
 }
 
 bool PrivateKeyring::StartBus() {
+  // A bus without the system's service files: nothing may be started behind our back.
+  const std::string config = (home / "bus.conf").string();
+  std::ofstream(config)
+      << R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=)"
+      << home.string() << R"(</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)";
+  const std::string configOption = "--config-file=" + config;
   int input = -1;
   int output = -1;
-  bus = Spawn({"dbus-daemon", "--session", "--nofork", "--print-address=1"}, &input, &output);
+  bus = Spawn({"dbus-daemon", configOption.c_str(), "--nofork", "--print-address=1"}, &input,
+              &output);
   ::close(input);
   if (bus < 0) {
     ::close(output);

@@ -1,0 +1,120 @@
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <sys/socket.h>
+
+#include <httplib.h>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/AppSettings.h"
+#include "net/NetworkManager.h"
+#include "net/UserInfoResponse.h"
+#include "platform/engine/FrameLoop.h"
+#include "platform/log/Logger.h"
+
+namespace {
+
+constexpr const char* kBody =
+    R"({"success":true,"user_id":7,"phone_number":"13800138000","nickname":"小明","age":25})";
+
+// A loopback server answering every GET with a small profile.
+class ProfileServer {
+ public:
+  ProfileServer() {
+    server.set_tcp_nodelay(true);
+    server.set_socket_options([](int socket) {
+      int yes = 1;
+      setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    server.Get(".*", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(kBody, "application/json");
+    });
+    port = server.bind_to_any_port("127.0.0.1");
+    thread = std::thread([this] { server.listen_after_bind(); });
+    while (!server.is_running()) {
+      std::this_thread::yield();
+    }
+  }
+  ~ProfileServer() {
+    server.stop();
+    thread.join();
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port); }
+
+ private:
+  httplib::Server server;
+  int port = 0;
+  std::thread thread;
+};
+
+ProfileServer& Server() {
+  static ProfileServer server;
+  return server;
+}
+
+size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
+
+// The same request through libcurl alone, on one reused handle: the floor to compare with.
+void BM_PlainCurlGet(benchmark::State& state) {
+  CURL* curl = curl_easy_init();
+  const std::string url = Server().Url() + "/api/auth/user/profile_by_token?user_id=7";
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
+  curl_slist* headers = curl_slist_append(nullptr, "Accept: application/json");
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  for (auto _ : state) {
+    curl_easy_perform(curl);
+  }
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(curl);
+}
+BENCHMARK(BM_PlainCurlGet)->Unit(benchmark::kMicrosecond)->Iterations(1000)->Repetitions(5);
+
+// One awaited GET through the app's HTTP layer, parsed into its record, with the frame loop
+// driven until the answer has been handled on the main thread.
+void BM_NetworkManagerGet(benchmark::State& state) {
+  platform::Logger::Instance().SetStderrEnabled(false);
+  app::AppSettings::Instance().backendUrl = Server().Url() + "/";
+  app::NetworkManager::DestroyInstance();
+  platform::FrameLoop loop;
+  app::NetworkManager& network = app::NetworkManager::Instance();
+  for (auto _ : state) {
+    auto task = network.GetAsync<app::UserInfoResponse>("/api/auth/user/profile_by_token?user_id=7");
+    while (!task.IsSettled()) {
+      loop.Step(1.0 / 60);
+    }
+  }
+  app::NetworkManager::DestroyInstance();
+}
+BENCHMARK(BM_NetworkManagerGet)->Unit(benchmark::kMicrosecond)->Iterations(1000)->Repetitions(5);
+
+// One frame step while 100 requests are in flight.
+void BM_FrameStepWithHundredRequestsInFlight(benchmark::State& state) {
+  platform::Logger::Instance().SetStderrEnabled(false);
+  app::AppSettings::Instance().backendUrl = Server().Url() + "/";
+  app::NetworkManager::DestroyInstance();
+  platform::FrameLoop loop;
+  app::NetworkManager& network = app::NetworkManager::Instance();
+  std::vector<platform::Task<app::UserInfoResponse>> tasks;
+  for (auto _ : state) {
+    state.PauseTiming();
+    tasks.clear();
+    for (int i = 0; i < 100; ++i) {
+      tasks.push_back(network.GetAsync<app::UserInfoResponse>("/api/auth/user/profile_by_token"));
+    }
+    state.ResumeTiming();
+    loop.Step(1.0 / 60);
+    state.PauseTiming();
+    for (auto& task : tasks) {
+      while (!task.IsSettled()) {
+        loop.Step(1.0 / 60);
+      }
+    }
+    state.ResumeTiming();
+  }
+  app::NetworkManager::DestroyInstance();
+}
+BENCHMARK(BM_FrameStepWithHundredRequestsInFlight)->Unit(benchmark::kMicrosecond)->Iterations(50);
+
+}  // namespace
