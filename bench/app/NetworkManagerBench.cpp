@@ -89,6 +89,23 @@ void BM_NetworkManagerGet(benchmark::State& state) {
 }
 BENCHMARK(BM_NetworkManagerGet)->Unit(benchmark::kMicrosecond)->Iterations(1000)->Repetitions(5);
 
+// The platform client alone, driven the same way, to show what the app's layer adds.
+void BM_HttpClientGet(benchmark::State& state) {
+  platform::FrameLoop loop;
+  platform::HttpClient client;
+  platform::HttpRequest request;
+  request.url = Server().Url() + "/api/auth/user/profile_by_token?user_id=7";
+  request.headers = {{"Accept", "application/json"}, {"User-Agent", "Companion-App/1.0"}};
+  request.timeoutSeconds = 30;
+  for (auto _ : state) {
+    auto task = client.SendAsync(request);
+    while (!task.IsSettled()) {
+      loop.Step(1.0 / 60);
+    }
+  }
+}
+BENCHMARK(BM_HttpClientGet)->Unit(benchmark::kMicrosecond)->Iterations(1000)->Repetitions(5);
+
 // One frame step while 100 requests are in flight.
 void BM_FrameStepWithHundredRequestsInFlight(benchmark::State& state) {
   platform::Logger::Instance().SetStderrEnabled(false);

@@ -152,12 +152,16 @@ bool RoutineRunner::Due(const RoutineEntry& entry, uint64_t frame, int64_t scale
 }
 
 void RoutineRunner::Tick(uint64_t frame, int64_t scaledNanos) {
-  std::vector<uint64_t> ids;
-  ids.reserve(entries.size());
+  // Only routines that may resume are looked at again: a condition is checked when its turn
+  // comes (so it sees what routines before it did this frame); timed waits that are not over
+  // are skipped without a lookup.
+  candidates.clear();
   for (const auto& [id, entry] : entries) {
-    ids.push_back(id);
+    if (entry->wait == RoutineEntry::Wait::Until || Due(*entry, frame, scaledNanos)) {
+      candidates.push_back(id);
+    }
   }
-  for (uint64_t id : ids) {
+  for (uint64_t id : candidates) {
     auto it = entries.find(id);
     if (it != entries.end() && Due(*it->second, frame, scaledNanos)) {
       Resume(*it->second);

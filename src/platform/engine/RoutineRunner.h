@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/engine/Routine.h"
 #include "platform/engine/RoutineEntry.h"
@@ -50,6 +51,7 @@ class RoutineRunner {
 
   // Ordered by id, which is the start order.
   std::map<uint64_t, std::unique_ptr<RoutineEntry>> entries;
+  std::vector<uint64_t> candidates;  // reused by every tick
   uint64_t nextId = 1;
 };
 

@@ -90,7 +90,9 @@ void SceneManager::CompletePendingLoad(uint64_t frame) {
 }
 
 void SceneManager::UpdateComponents() {
-  const std::vector<Component*> current = components;
+  // A copy, as components created during updates join from the next frame; the buffer is kept.
+  std::vector<Component*>& current = updateSnapshot;
+  current.assign(components.begin(), components.end());
   // Every component new this frame starts before any update runs.
   for (Component* component : current) {
     if (!component->destroyed && !component->started && component->IsActiveAndEnabled()) {

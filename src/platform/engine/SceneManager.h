@@ -81,6 +81,7 @@ class SceneManager {
   std::unique_ptr<Scene> persistent;
   std::vector<std::unique_ptr<SceneObject>> objects;  // creation order
   std::vector<Component*> components;                 // creation order
+  std::vector<Component*> updateSnapshot;
   std::vector<SceneObject*> pendingObjectDestroys;
   std::vector<Component*> pendingComponentDestroys;
   std::shared_ptr<AsyncOperation> pending;
