@@ -3,49 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/text/Utf8.h"
+
 namespace platform {
-
-namespace {
-
-// Decodes one UTF-8 code point; invalid bytes count as one narrow character each.
-char32_t NextCodePoint(std::string_view text, size_t& i) {
-  const auto b0 = static_cast<unsigned char>(text[i]);
-  if (b0 < 0x80) {
-    ++i;
-    return b0;
-  }
-  int extra = 0;
-  char32_t cp = 0;
-  if ((b0 & 0xE0) == 0xC0) {
-    extra = 1;
-    cp = b0 & 0x1F;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    extra = 2;
-    cp = b0 & 0x0F;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    extra = 3;
-    cp = b0 & 0x07;
-  } else {
-    ++i;
-    return 0xFFFD;
-  }
-  if (i + static_cast<size_t>(extra) >= text.size()) {
-    ++i;
-    return 0xFFFD;
-  }
-  for (int k = 1; k <= extra; ++k) {
-    const auto b = static_cast<unsigned char>(text[i + k]);
-    if ((b & 0xC0) != 0x80) {
-      ++i;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  i += static_cast<size_t>(extra) + 1;
-  return cp;
-}
-
-}  // namespace
 
 bool SimpleTextMeasurer::IsWideRare(char32_t c) {
   return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) ||
@@ -133,7 +93,7 @@ TextSize SimpleTextMeasurer::Measure(std::string_view text, const TextMetricsSty
     float line = 0;
     int lines = 1;
     for (size_t i = 0; i < text.size();) {
-      const char32_t cp = NextCodePoint(text, i);
+      const char32_t cp = Utf8::Next(text, i);
       if (cp == '\n') {
         widest = std::max(widest, line);
         line = 0;
@@ -169,7 +129,7 @@ TextSize SimpleTextMeasurer::Measure(std::string_view text, const TextMetricsSty
 
   size_t i = 0;
   while (i < text.size()) {
-    const char32_t cp = NextCodePoint(text, i);
+    const char32_t cp = Utf8::Next(text, i);
     if (cp == '\n') {
       flushWord();
       flushSpaces();

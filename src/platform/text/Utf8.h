@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class Utf8 {
+ public:
+  // Decodes the code point at `i` and moves past it; a malformed byte decodes as U+FFFD and
+  // counts one byte.
+  static char32_t Next(std::string_view text, size_t& i);
+  static void Append(char32_t codePoint, std::string& out);
+};
+
+}  // namespace platform
