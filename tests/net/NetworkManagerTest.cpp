@@ -3,6 +3,7 @@
 #include "app/SessionFixture.h"
 #include "net/LoginRequest.h"
 #include "net/LoginResponse.h"
+#include "net/NetworkManagerExtensions.h"
 #include "net/UserInfoResponse.h"
 #include "platform/uitree/UIDocument.h"
 #include "ui/ToastUIToolkit.h"
@@ -202,4 +203,46 @@ TEST_F(NetworkManagerTest, CleartextToARemoteHostIsRefusedWithoutSending) {
   auto outcome = Await(NetworkManager::Instance().GetAsync<std::string>("http://203.0.113.7/x"));
   EXPECT_FALSE(outcome.value.has_value());
   EXPECT_FALSE(outcome.failure.empty());
+}
+
+namespace {
+struct Payload {
+  int value{};
+  template <class V>
+  void Visit(V&& v) {
+    v("value", value);
+  }
+};
+}  // namespace
+
+TEST_F(NetworkManagerTest, EnvelopeHelpersUnwrapTheDataOrReportTheMessage) {
+  struct Case {
+    const char* body;
+    std::optional<int> value;
+    std::string error;
+  };
+  const Case cases[] = {
+      {R"({"success":true,"data":{"value":4},"code":200})", 4, ""},
+      {R"({"success":false,"message":"quota","code":429})", std::nullopt, "quota"},
+      {R"({"success":false})", std::nullopt, "请求失败"},
+  };
+  for (const Case& c : cases) {
+    server.Answer("/envelope", 200, c.body);
+    std::optional<int> value;
+    std::string error;
+    bool done = false;
+    NetworkManagerExtensions::GetWithApiResponse<Payload>(
+        NetworkManager::Instance(), "/envelope",
+        [&](Payload p) {
+          value = p.value;
+          done = true;
+        },
+        [&](std::string message) {
+          error = message;
+          done = true;
+        });
+    StepUntil([&] { return done; });
+    EXPECT_EQ(value, c.value) << c.body;
+    EXPECT_EQ(error, c.error) << c.body;
+  }
 }
