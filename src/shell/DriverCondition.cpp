@@ -58,8 +58,8 @@ DriverCondition DriverCondition::FromFields(const DriverFields& fields, AppRunti
     return DriverCondition([text = fields.String("toast")] { return ToastAlive(text); });
   }
   if (fields.Has("log")) {
-    const auto since = static_cast<uint64_t>(
-        fields.Integer("since", 0, 0, std::numeric_limits<int64_t>::max()));
+    const auto since =
+        static_cast<uint64_t>(fields.Integer("since", 0, 0, std::numeric_limits<int64_t>::max()));
     return DriverCondition([&runtime, text = fields.String("log"), since] {
       if (since == 0) {
         return runtime.Logs().Contains(text);

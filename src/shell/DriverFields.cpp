@@ -1,6 +1,7 @@
 #include "shell/DriverFields.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "shell/DriverError.h"
@@ -16,17 +17,16 @@ std::string Quoted(std::string_view name) {
 }
 
 std::string RangeText(double min, double max) {
-  const auto shortest = [](double v) {
-    std::string text = DriverFields::Json(v).dump();
-    if (text.size() > 2 && text.ends_with(".0")) {
-      text.resize(text.size() - 2);
-    }
-    return text;
-  };
-  return " must be from " + shortest(min) + " to " + shortest(max);
+  return " must be from " + DriverFields::NumberText(min) + " to " + DriverFields::NumberText(max);
 }
 
 }  // namespace
+
+std::string DriverFields::NumberText(double value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
 
 void DriverFields::Allow(std::initializer_list<std::string_view> names) const {
   for (const auto& item : command.items()) {
@@ -82,8 +82,7 @@ int64_t DriverFields::Integer(std::string_view name, int64_t fallback, int64_t m
   throw DriverError(range);
 }
 
-double DriverFields::Number(std::string_view name, double fallback, double min,
-                            double max) const {
+double DriverFields::Number(std::string_view name, double fallback, double min, double max) const {
   if (!Has(name)) {
     return fallback;
   }

@@ -32,6 +32,9 @@ class DriverFields {
   const Json& Object(std::string_view name) const;
   const Json& Raw() const { return command; }
 
+  // A number as its shortest text ("10", "0.25"), for messages.
+  static std::string NumberText(double value);
+
  private:
   const Json& Required(std::string_view name) const;
 

@@ -55,6 +55,10 @@ int DriverSession::Run() {
   while (!quit && std::getline(in, line)) {
     out << Answer(line) << '\n';
     out.flush();
+    if (!out) {
+      // Nobody reads the answers any more.
+      return 1;
+    }
   }
   return 0;
 }
@@ -148,7 +152,8 @@ Json DriverSession::Until(const DriverFields& fields) {
   int64_t waited = 0;
   while (!condition.Holds()) {
     if (waited >= limit) {
-      Json answer = Failure("the condition did not hold within " + Json(timeout).dump() + " s");
+      Json answer =
+          Failure("the condition did not hold within " + DriverFields::NumberText(timeout) + " s");
       answer["waited"] = Seconds(waited);
       return answer;
     }

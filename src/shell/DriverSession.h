@@ -27,7 +27,8 @@ class DriverSession {
 
   DriverSession(AppRuntime& runtime, std::istream& in, std::ostream& out);
 
-  // Answers every line until `quit` or the end of input; the exit code (0).
+  // Answers every line until `quit` or the end of input; the exit code: 0, or 1 when the
+  // answers can no longer be written.
   int Run();
   // The answer to one line, without its line end.
   std::string Answer(std::string_view line);
