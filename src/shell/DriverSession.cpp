@@ -90,6 +90,11 @@ Json DriverSession::Dispatch(std::string_view line) {
   if (!command.is_object()) {
     throw DriverError("a command must be a JSON object");
   }
+  // "command" is taken as another spelling of "cmd".
+  if (!command.contains("cmd") && command.contains("command")) {
+    command["cmd"] = command["command"];
+    command.erase("command");
+  }
   if (!command.contains("cmd")) {
     throw DriverError("missing field \"cmd\"");
   }
