@@ -43,9 +43,10 @@ AppRuntime::AppRuntime(const Settings& given)
     : settings(given), capture(std::make_shared<platform::CaptureLogSink>()) {}
 
 AppRuntime::~AppRuntime() {
-  // Screens and the session go first; they may still hand the token to the secret store.
-  loop.reset();
+  // The HTTP client goes before the frame loop whose queue its worker posts answers to; the
+  // screens' pending requests cancel safely through it either way.
   app::NetworkManager::DestroyInstance();
+  loop.reset();
   app::CredentialStore::Uninstall();
   if (localBackend) {
     localBackend->Stop();

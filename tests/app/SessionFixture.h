@@ -46,8 +46,8 @@ class SessionFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    loop.reset();
     app::NetworkManager::DestroyInstance();
+    loop.reset();
     app::CredentialStore::Uninstall();
     platform::Logger::Instance().RemoveSink(capture);
     std::filesystem::remove_all(dataDir);

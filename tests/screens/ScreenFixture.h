@@ -45,8 +45,9 @@ class ScreenFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    ui.reset();
+    // The HTTP client goes before the frame loop whose queue its worker posts to.
     app::NetworkManager::DestroyInstance();
+    ui.reset();
     app::CredentialStore::Uninstall();
     platform::Logger::Instance().SetStderrEnabled(true);
     std::filesystem::remove_all(dataDir);
@@ -55,8 +56,9 @@ class ScreenFixture : public ::testing::Test {
   // A new run of the app on the same data folder: stores read back from disk, a fresh HTTP
   // layer, a fresh frame loop with the scenes and the application manager.
   void Launch() {
-    ui.reset();
+    // The HTTP client goes before the frame loop whose queue its worker posts to.
     app::NetworkManager::DestroyInstance();
+    ui.reset();
     app::CredentialStore::Uninstall();
     platform::OsServices::Reset();
     platform::PreferenceStore::Install(dataDir / platform::PreferenceStore::kFileName);
