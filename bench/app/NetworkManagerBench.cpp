@@ -53,7 +53,9 @@ ProfileServer& Server() {
   return server;
 }
 
-size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
+size_t Discard(char*, size_t size, size_t count, void*) {
+  return size * count;
+}
 
 // The same request through libcurl alone, on one reused handle: the floor to compare with.
 void BM_PlainCurlGet(benchmark::State& state) {
@@ -80,7 +82,8 @@ void BM_NetworkManagerGet(benchmark::State& state) {
   platform::FrameLoop loop;
   app::NetworkManager& network = app::NetworkManager::Instance();
   for (auto _ : state) {
-    auto task = network.GetAsync<app::UserInfoResponse>("/api/auth/user/profile_by_token?user_id=7");
+    auto task =
+        network.GetAsync<app::UserInfoResponse>("/api/auth/user/profile_by_token?user_id=7");
     while (!task.IsSettled()) {
       loop.Step(1.0 / 60);
     }

@@ -10,7 +10,8 @@ std::filesystem::path AssetPaths::Root() {
   if (const char* set = std::getenv("COMPANION_ASSETS_DIR"); set != nullptr && *set != '\0') {
     return set;
   }
-  if (const char* source = std::getenv("COMPANION_SOURCE_DIR"); source != nullptr && *source != '\0') {
+  if (const char* source = std::getenv("COMPANION_SOURCE_DIR");
+      source != nullptr && *source != '\0') {
     return std::filesystem::path(source) / "assets";
   }
   return kBuiltAssetsDir;
