@@ -42,10 +42,8 @@ CredentialStore::~CredentialStore() {
 }
 
 void CredentialStore::InstallForDataFolder(const std::filesystem::path& dataFolder) {
-  if (!platform::PreferenceStore::Installed()) {
-    platform::PreferenceStore::Install(dataFolder / platform::PreferenceStore::kFileName);
-  }
   Slot().reset();
+  platform::PreferenceStore::Install(dataFolder / platform::PreferenceStore::kFileName);
   Install(std::make_unique<CredentialStore>(platform::PreferenceStore::Instance(),
                                             platform::SecretStore::Open(dataFolder)));
 }

@@ -22,8 +22,8 @@ class CredentialStore {
                   std::unique_ptr<platform::SecretStore> secrets);
   ~CredentialStore();
 
-  // The store of the app's data folder: preferences and secrets there (or the desktop's secret
-  // service when one answers).
+  // The stores of the app's data folder, read from disk: the preference file there and the
+  // secrets there (or in the desktop's secret service when one answers).
   static void InstallForDataFolder(const std::filesystem::path& dataFolder);
   static void Install(std::unique_ptr<CredentialStore> store);
   static CredentialStore& Instance();

@@ -11,8 +11,8 @@
 #include "platform/log/FileLogSink.h"
 #include "platform/log/Log.h"
 #include "platform/log/Logger.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataFolder.h"
-#include "platform/storage/PreferenceStore.h"
 #include "shell/SceneCatalog.h"
 #include "shell/ShellOptions.h"
 
@@ -58,10 +58,14 @@ AppRuntime::~AppRuntime() {
 }
 
 bool AppRuntime::Start(std::string* error) {
-  std::error_code ignored;
-  std::filesystem::create_directories(settings.dataDir, ignored);
-  std::filesystem::permissions(settings.dataDir, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::replace, ignored);
+  // A folder made here is the owner's alone; one that exists keeps the modes it has.
+  std::string folderError;
+  if (!platform::AtomicFile::EnsureFolder(settings.dataDir, 0700, &folderError)) {
+    if (error != nullptr) {
+      *error = "the data folder cannot be made: " + folderError;
+    }
+    return false;
+  }
   platform::Logger::Instance().AddSink(capture);
   fileLog = std::make_shared<platform::FileLogSink>(settings.dataDir / "companion.log");
   platform::Logger::Instance().AddSink(fileLog);
@@ -98,7 +102,6 @@ bool AppRuntime::Start(std::string* error) {
   appSettings.dataDir = settings.dataDir;
   appSettings.siteUrl = settings.siteUrl;
 
-  platform::PreferenceStore::Install(settings.dataDir / platform::PreferenceStore::kFileName);
   app::CredentialStore::InstallForDataFolder(settings.dataDir);
   app::NetworkManager::DestroyInstance();
 
