@@ -36,6 +36,7 @@ AppRuntime::Settings AppRuntime::ResolveSettings(const ShellOptions& options) {
   const auto dataDir = options.dataDir ? options.dataDir : Environment("COMPANION_DATA_DIR");
   resolved.dataDir = dataDir ? std::filesystem::path(*dataDir) : platform::DataFolder::Default();
   resolved.siteUrl = Environment("COMPANION_SITE_URL").value_or(app::AppSettings::kDefaultSiteUrl);
+  resolved.caBundlePath = Environment("COMPANION_CA_BUNDLE").value_or("");
   return resolved;
 }
 
@@ -101,6 +102,7 @@ bool AppRuntime::Start(std::string* error) {
   appSettings.backendUrl = backendUrl;
   appSettings.dataDir = settings.dataDir;
   appSettings.siteUrl = settings.siteUrl;
+  appSettings.caBundlePath = settings.caBundlePath;
 
   app::CredentialStore::InstallForDataFolder(settings.dataDir);
   app::NetworkManager::DestroyInstance();

@@ -30,6 +30,8 @@ class AppRuntime {
     std::optional<std::string> backendUrl;
     std::filesystem::path dataDir;
     std::string siteUrl;
+    // Certificate authorities to trust instead of the system's, for a backend with its own.
+    std::string caBundlePath;
   };
 
   // The command line first, then the environment, then the defaults.
