@@ -1,5 +1,7 @@
 #include "character/CharacterStateController.h"
 
+#include <initializer_list>
+
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/log/Log.h"
@@ -9,12 +11,14 @@ namespace app {
 using platform::Log;
 using CharacterState = CharacterStateController::CharacterState;
 
-CharacterStateController::CharacterStateController()
-    : stateName{{CharacterState::PreIdle, "PreIdle"},
-                {CharacterState::Idle, "Idle"},
-                {CharacterState::Listening, "Listening"},
-                {CharacterState::Thinking, "Thinking"},
-                {CharacterState::Speaking, "Speaking"}} {}
+CharacterStateController::CharacterStateController() {
+  // The animator's states carry the names the log lines use.
+  for (CharacterState state :
+       {CharacterState::PreIdle, CharacterState::Idle, CharacterState::Listening,
+        CharacterState::Thinking, CharacterState::Speaking}) {
+    stateName.emplace(state, ToName(state));
+  }
+}
 
 std::string CharacterStateController::ToName(CharacterState state) {
   switch (state) {
@@ -58,7 +62,6 @@ void CharacterStateController::SwitchState(CharacterState targetState) {
   if (IsStartState(targetState)) {
     Log::Info("切换到起始状态: {0}", ToName(targetState));
     SetState(targetState);
-    currentState = targetState;
     return;
   }
   if (!IsFinalState(targetState)) {
@@ -67,7 +70,6 @@ void CharacterStateController::SwitchState(CharacterState targetState) {
   if (IsStartState(currentState)) {
     Log::Info("从 {0} 切换到最终状态: {1}", ToName(currentState), ToName(targetState));
     SetState(targetState);
-    currentState = targetState;
     return;
   }
   // The controller has no transitions between conversation states, so the parameter keeps

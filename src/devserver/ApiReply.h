@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "devserver/IsoTime.h"
 
 namespace devserver {
 
@@ -11,6 +14,12 @@ struct ApiReply {
   nlohmann::json body = nlohmann::json::object();
 
   static ApiReply Ok(nlohmann::json body) { return ApiReply{200, std::move(body)}; }
+  // The body most endpoints answer with; each adds its own members to it.
+  static nlohmann::json StampedBody(int64_t now, bool success, std::string message) {
+    return {{"success", success},
+            {"message", std::move(message)},
+            {"timestamp", IsoTime::FromMilliseconds(now)}};
+  }
   // A refusal by HTTP status. The body carries both `success` and `code` so that every answer
   // record of the app reads it as a failure.
   static ApiReply Refusal(int status, std::string message) {

@@ -4,7 +4,6 @@
 
 #include "devserver/AccessTokens.h"
 #include "devserver/InvitationTable.h"
-#include "devserver/IsoTime.h"
 #include "devserver/RequestFields.h"
 #include "devserver/SecureRandom.h"
 #include "devserver/SmsCodeTable.h"
@@ -23,16 +22,10 @@ bool SameCode(const std::string& expected, const std::string& typed) {
          CRYPTO_memcmp(expected.data(), typed.data(), expected.size()) == 0;
 }
 
-nlohmann::json Answer(int64_t now, bool success, std::string message) {
-  return {{"success", success},
-          {"message", std::move(message)},
-          {"timestamp", IsoTime::FromMilliseconds(now)}};
-}
-
 // The invitation check refuses with `success` true: the app tells the two cases apart by
 // `invitation_used` alone.
 ApiReply InvitationRefusal(int64_t now, int invitationUsed, std::string message) {
-  auto body = Answer(now, true, std::move(message));
+  auto body = ApiReply::StampedBody(now, true, std::move(message));
   body["user_id"] = 0;
   body["access_token"] = "";
   body["invitation_used"] = invitationUsed;
@@ -52,7 +45,7 @@ ApiReply AuthEndpoints::SendCode(const ApiRequest& request) {
   const int64_t now = context.clock.NowMilliseconds();
   const auto phone = RequestFields::PhoneNumber(request.json, "phone_number");
   if (!phone) {
-    auto body = Answer(now, false, "手机号格式不正确");
+    auto body = ApiReply::StampedBody(now, false, "手机号格式不正确");
     body["need_invitation"] = false;
     return ApiReply::Ok(std::move(body));
   }
@@ -64,8 +57,8 @@ ApiReply AuthEndpoints::SendCode(const ApiRequest& request) {
     Transaction tx(context.database);
     if (auto last = SmsCodeTable::Latest(tx, *phone); last && now - last->createdAt < interval) {
       const int64_t waitSeconds = (interval - (now - last->createdAt) + 999) / 1000;
-      auto body =
-          Answer(now, false, platform::Format("验证码发送过于频繁,请{0}秒后再试", waitSeconds));
+      auto body = ApiReply::StampedBody(
+          now, false, platform::Format("验证码发送过于频繁,请{0}秒后再试", waitSeconds));
       body["need_invitation"] = false;
       return ApiReply::Ok(std::move(body));
     }
@@ -82,7 +75,7 @@ ApiReply AuthEndpoints::SendCode(const ApiRequest& request) {
     context.options.onSmsCode(*phone, code);
   }
 
-  auto body = Answer(now, true, "验证码已发送");
+  auto body = ApiReply::StampedBody(now, true, "验证码已发送");
   body["need_invitation"] = needInvitation;
   return ApiReply::Ok(std::move(body));
 }
@@ -91,11 +84,11 @@ ApiReply AuthEndpoints::Login(const ApiRequest& request) {
   const int64_t now = context.clock.NowMilliseconds();
   const auto phone = RequestFields::PhoneNumber(request.json, "phone_number");
   if (!phone) {
-    return ApiReply::Ok(Answer(now, false, "手机号格式不正确"));
+    return ApiReply::Ok(ApiReply::StampedBody(now, false, "手机号格式不正确"));
   }
   const std::string typedCode = RequestFields::Text(request.json, "verification_code").value_or("");
   if (typedCode.empty()) {
-    return ApiReply::Ok(Answer(now, false, "请输入验证码"));
+    return ApiReply::Ok(ApiReply::StampedBody(now, false, "请输入验证码"));
   }
   const std::string invitation =
       InvitationTable::Normalized(RequestFields::Text(request.json, "referral_code").value_or(""));
@@ -103,13 +96,13 @@ ApiReply AuthEndpoints::Login(const ApiRequest& request) {
   Transaction tx(context.database);
   const auto sent = SmsCodeTable::Latest(tx, *phone);
   if (!sent) {
-    return ApiReply::Ok(Answer(now, false, "请先获取验证码"));
+    return ApiReply::Ok(ApiReply::StampedBody(now, false, "请先获取验证码"));
   }
   if (!SameCode(sent->code, typedCode)) {
-    return ApiReply::Ok(Answer(now, false, "验证码错误"));
+    return ApiReply::Ok(ApiReply::StampedBody(now, false, "验证码错误"));
   }
   if (sent->usedAt) {
-    return ApiReply::Ok(Answer(now, false, "验证码已使用,请重新获取"));
+    return ApiReply::Ok(ApiReply::StampedBody(now, false, "验证码已使用,请重新获取"));
   }
   if (now >= sent->expiresAt) {
     // The app reads every 400 as an expired code, so this is the only refusal that uses it.
@@ -139,7 +132,7 @@ ApiReply AuthEndpoints::Login(const ApiRequest& request) {
   tx.Commit();
 
   platform::Log::Info("devserver: user {0} signed in{1}", user->id, isNew ? " (new)" : "");
-  auto body = Answer(now, true, "登录成功");
+  auto body = ApiReply::StampedBody(now, true, "登录成功");
   body["user_id"] = user->id;
   body["user_status"] = isNew ? "new" : "active";
   body["access_token"] = token;

@@ -15,12 +15,6 @@ namespace {
 
 constexpr size_t kNicknameMaxLength = 32;
 
-nlohmann::json Answer(int64_t now, bool success, std::string message) {
-  return {{"success", success},
-          {"message", std::move(message)},
-          {"timestamp", IsoTime::FromMilliseconds(now)}};
-}
-
 }  // namespace
 
 void ProfileEndpoints::Register(RouteTable& routes) {
@@ -39,9 +33,9 @@ ApiReply ProfileEndpoints::Profile(const ApiRequest& request) {
   Transaction tx(context.database);
   const auto user = UserTable::FindById(tx, request.userId);
   if (!user) {
-    return ApiReply::Ok(Answer(now, false, "用户不存在"));
+    return ApiReply::Ok(ApiReply::StampedBody(now, false, "用户不存在"));
   }
-  auto body = Answer(now, true, "获取成功");
+  auto body = ApiReply::StampedBody(now, true, "获取成功");
   body["user_id"] = user->id;
   body["phone_number"] = user->phoneNumber;
   // Left out, not null, while the profile is incomplete: the app takes an absent nickname as
@@ -69,16 +63,16 @@ ApiReply ProfileEndpoints::CompleteRegister(const ApiRequest& request) {
 
   const std::string nickname = RequestFields::Text(request.json, "nickname").value_or("");
   if (nickname.empty()) {
-    return ApiReply::Ok(Answer(now, false, "昵称不能为空"));
+    return ApiReply::Ok(ApiReply::StampedBody(now, false, "昵称不能为空"));
   }
   if (platform::Utf16::Length(nickname) > kNicknameMaxLength) {
-    return ApiReply::Ok(Answer(now, false, "昵称过长"));
+    return ApiReply::Ok(ApiReply::StampedBody(now, false, "昵称过长"));
   }
   // The client's own rule: a whole number of at least 1, with no upper bound.
   const auto age = platform::UnicodeText::ParseInt(
       RequestFields::TextOrInteger(request.json, "age").value_or(""));
   if (!age || *age < 1) {
-    return ApiReply::Ok(Answer(now, false, "年龄不合法"));
+    return ApiReply::Ok(ApiReply::StampedBody(now, false, "年龄不合法"));
   }
 
   UserTable::SetProfile(tx, user->id, nickname, *age, now);
@@ -86,7 +80,7 @@ ApiReply ProfileEndpoints::CompleteRegister(const ApiRequest& request) {
   tx.Commit();
   platform::Log::Info("devserver: user {0} completed the profile", user->id);
 
-  auto body = Answer(now, true, "注册成功");
+  auto body = ApiReply::StampedBody(now, true, "注册成功");
   body["user_id"] = user->id;
   // The session goes on: the app stores the same token again.
   body["access_token"] = request.bearerToken;

@@ -1,7 +1,6 @@
 #include "devserver/UserEndpoints.h"
 
 #include "devserver/FeedbackTable.h"
-#include "devserver/IsoTime.h"
 #include "devserver/MessageTable.h"
 #include "devserver/RequestFields.h"
 #include "devserver/Transaction.h"
@@ -22,9 +21,7 @@ ApiReply FeedbackAnswer(int code, std::string message) {
 }
 
 ApiReply HistoryRefusal(int64_t now, std::string message) {
-  return ApiReply::Ok({{"success", false},
-                       {"message", std::move(message)},
-                       {"timestamp", IsoTime::FromMilliseconds(now)}});
+  return ApiReply::Ok(ApiReply::StampedBody(now, false, std::move(message)));
 }
 
 }  // namespace
@@ -83,10 +80,9 @@ ApiReply UserEndpoints::RecentMessages(const ApiRequest& request) {
                     {"created_at", message.createdAt},
                     {"avatar", message.avatar}});
   }
-  return ApiReply::Ok({{"success", true},
-                       {"message", "获取成功"},
-                       {"timestamp", IsoTime::FromMilliseconds(now)},
-                       {"data", {{"messages", std::move(list)}}}});
+  auto body = ApiReply::StampedBody(now, true, "获取成功");
+  body["data"] = {{"messages", std::move(list)}};
+  return ApiReply::Ok(std::move(body));
 }
 
 }  // namespace devserver

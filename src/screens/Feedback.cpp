@@ -9,7 +9,6 @@
 #include "net/NetworkManager.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/log/Log.h"
-#include "platform/text/UnicodeText.h"
 #include "platform/uitree/Button.h"
 #include "platform/uitree/ClickEvent.h"
 #include "platform/uitree/TextField.h"
@@ -52,10 +51,8 @@ void Feedback::SetPlaceholder(platform::TextField* textField, const std::string&
 }
 
 void Feedback::OnSubmitButtonClicked() {
-  const std::string text = feedbackInputField != nullptr
-                               ? platform::UnicodeText::Trim(feedbackInputField->Value())
-                               : std::string();
-  if (text.empty() || text == kPlaceholder) {
+  const std::string text = PlaceholderField::Read(feedbackInputField, kPlaceholder);
+  if (text.empty()) {
     Log::Info("请输入有效的意见反馈");
     ScreenToast::Show("请输入有效的意见反馈");
     return;

@@ -43,19 +43,6 @@ void Check(UiActionResult result, const Element& element) {
   }
 }
 
-UiActionResult Actionable(Element& element) {
-  if (element.GetDocument() == nullptr) {
-    return UiActionResult::NotInDocument;
-  }
-  if (!element.VisibleInHierarchy()) {
-    return UiActionResult::Hidden;
-  }
-  if (!element.EnabledInHierarchy()) {
-    return UiActionResult::Disabled;
-  }
-  return UiActionResult::Done;
-}
-
 // While the scene-transition overlay is up, a finger lands on it and nothing below.
 void RequireTouchable() {
   if (platform::Canvas::IsTouchBlocked()) {
@@ -140,7 +127,7 @@ DriverActions::Json DriverActions::Key(const DriverFields& fields) {
   fields.Allow({"name", "key"});
   Element& element = Named(fields);
   const int code = KeyCode(fields);
-  Check(Actionable(element), element);
+  Check(platform::UiInput::CheckActionable(element), element);
   // A key reaches what has focus: a person first puts focus on the field.
   if (element.Focusable() && !element.IsFocused()) {
     element.Focus();
@@ -163,7 +150,7 @@ DriverActions::Json DriverActions::Toggle(const DriverFields& fields) {
   if (toggle == nullptr) {
     throw DriverError("element " + Quoted(element.Name()) + " is not a toggle");
   }
-  Check(Actionable(element), element);
+  Check(platform::UiInput::CheckActionable(element), element);
   if (toggle->Value() != wanted) {
     RequireTouchable();
     Check(UiInput::Tap(element), element);

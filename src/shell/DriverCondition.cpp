@@ -22,10 +22,13 @@ constexpr std::string_view kConditions[] = {"scene", "toast", "log", "visible", 
 
 }  // namespace
 
-bool DriverCondition::SceneSettled(AppRuntime& runtime, const std::string& scene) {
+bool DriverCondition::SceneTransitioning() {
   const auto* transition = app::SceneTransitionManager::_instance;
-  return runtime.Loop().Scenes().ActiveScene().Name() == scene &&
-         (transition == nullptr || !transition->isTransitioning);
+  return transition != nullptr && transition->isTransitioning;
+}
+
+bool DriverCondition::SceneSettled(AppRuntime& runtime, const std::string& scene) {
+  return runtime.Loop().Scenes().ActiveScene().Name() == scene && !SceneTransitioning();
 }
 
 bool DriverCondition::ToastAlive(const std::string& text) {

@@ -20,6 +20,7 @@ class DriverCondition {
 
   // The scene is loaded and no transition runs.
   static bool SceneSettled(AppRuntime& runtime, const std::string& scene);
+  static bool SceneTransitioning();
   static bool ToastAlive(const std::string& text);
 
  private:

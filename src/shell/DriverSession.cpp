@@ -9,7 +9,6 @@
 
 #include "app/ApplicationManager.h"
 #include "app/CredentialStore.h"
-#include "app/SceneTransitionManager.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/log/CaptureLogSink.h"
 #include "platform/log/LogLevel.h"
@@ -173,9 +172,8 @@ Json DriverSession::Until(const DriverFields& fields) {
 
 Json DriverSession::Scene(const DriverFields& fields) {
   fields.Allow({});
-  const auto* transition = app::SceneTransitionManager::_instance;
   return Json{{"scene", runtime.Loop().Scenes().ActiveScene().Name()},
-              {"transitioning", transition != nullptr && transition->isTransitioning}};
+              {"transitioning", DriverCondition::SceneTransitioning()}};
 }
 
 Json DriverSession::Tree(const DriverFields& fields) {

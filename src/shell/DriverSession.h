@@ -32,7 +32,6 @@ class DriverSession {
   int Run();
   // The answer to one line, without its line end.
   std::string Answer(std::string_view line);
-  bool QuitRequested() const { return quit; }
 
  private:
   Json Dispatch(std::string_view line);

@@ -5,11 +5,11 @@
 #include <random>
 #include <thread>
 
-#include "app/SceneTransitionManager.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/uitree/Element.h"
 #include "platform/uitree/UiInput.h"
 #include "shell/AppRuntime.h"
+#include "shell/DriverCondition.h"
 #include "ui/ToastUIToolkit.h"
 
 namespace shell {
@@ -62,9 +62,8 @@ bool HeadlessWalk::StepUntil(const std::function<bool()>& done, double seconds) 
 }
 
 bool HeadlessWalk::SceneSettled(const std::string& scene) {
-  auto* transition = app::SceneTransitionManager::_instance;
   return runtime.Loop().Scenes().ActiveScene().Name() == scene &&
-         (transition == nullptr || !transition->isTransitioning);
+         !DriverCondition::SceneTransitioning();
 }
 
 bool HeadlessWalk::Tap(const std::string& name) {

@@ -213,32 +213,29 @@ std::shared_ptr<Element> ButtonRow() {
 
 }  // namespace
 
+DialogManager::Callback DialogManager::ClosingThen(const std::shared_ptr<Element>& overlay,
+                                                   Callback then) {
+  // Weak: the overlay holds the buttons, and through them these callbacks.
+  return [this, weakOverlay = std::weak_ptr<Element>(overlay), then = std::move(then)] {
+    if (auto o = weakOverlay.lock()) {
+      Close(*o);
+    }
+    if (then) {
+      then();
+    }
+  };
+}
+
 std::shared_ptr<Element> DialogManager::CreateButtonContainer(
     const DialogConfig& config, const std::shared_ptr<Element>& overlay, Callback onConfirm,
     Callback onCancel) {
   auto row = ButtonRow();
-  // Weak: the overlay holds these buttons, and through them their callbacks.
-  std::weak_ptr<Element> weakOverlay = overlay;
   if (config.showCancelButton) {
     row->Add(CreateButton(config.cancelButtonText, config.cancelButtonColor, config,
-                          [this, weakOverlay, onCancel = std::move(onCancel)] {
-                            if (auto o = weakOverlay.lock()) {
-                              Close(*o);
-                            }
-                            if (onCancel) {
-                              onCancel();
-                            }
-                          }));
+                          ClosingThen(overlay, std::move(onCancel))));
   }
   row->Add(CreateButton(config.confirmButtonText, config.confirmButtonColor, config,
-                        [this, weakOverlay, onConfirm = std::move(onConfirm)] {
-                          if (auto o = weakOverlay.lock()) {
-                            Close(*o);
-                          }
-                          if (onConfirm) {
-                            onConfirm();
-                          }
-                        }));
+                        ClosingThen(overlay, std::move(onConfirm))));
   return row;
 }
 
@@ -246,27 +243,17 @@ std::shared_ptr<Element> DialogManager::CreateInputButtonContainer(
     const DialogConfig& config, const std::shared_ptr<Element>& overlay,
     const std::shared_ptr<TextField>& inputField, TextCallback onConfirm, Callback onCancel) {
   auto row = ButtonRow();
-  std::weak_ptr<Element> weakOverlay = overlay;
-  std::weak_ptr<TextField> weakField = inputField;
   if (config.showCancelButton) {
     row->Add(CreateButton(config.cancelButtonText, config.cancelButtonColor, config,
-                          [this, weakOverlay, onCancel = std::move(onCancel)] {
-                            if (auto o = weakOverlay.lock()) {
-                              Close(*o);
-                            }
-                            if (onCancel) {
-                              onCancel();
-                            }
-                          }));
+                          ClosingThen(overlay, std::move(onCancel))));
   }
   row->Add(CreateButton(config.confirmButtonText, config.confirmButtonColor, config,
-                        [this, weakOverlay, weakField, onConfirm = std::move(onConfirm)] {
+                        [weakField = std::weak_ptr<TextField>(inputField),
+                         onConfirm = std::move(onConfirm), close = ClosingThen(overlay, {})] {
                           // Read before closing: the field goes with the overlay.
                           auto field = weakField.lock();
                           const std::string text = field ? field->Value() : std::string();
-                          if (auto o = weakOverlay.lock()) {
-                            Close(*o);
-                          }
+                          close();
                           if (onConfirm) {
                             onConfirm(text);
                           }

@@ -79,6 +79,8 @@ class DialogManager : public platform::Component {
   bool CheckRoot() const;
   // Removes the overlay when it is still shown.
   void Close(platform::Element& overlay);
+  // A button's action: closes the overlay, then calls `then` if set.
+  Callback ClosingThen(const std::shared_ptr<platform::Element>& overlay, Callback then);
 
   platform::Element* root = nullptr;
 };

@@ -47,9 +47,9 @@ float Lerp(float a, float b, float e) {
   return a + (b - a) * e;
 }
 
-// Eased value from a to b for progress p; the eased factor stays within 0..1.
+// Eased value from a to b for progress p; SmoothStep clamps, so the value stays between a and b.
 float Eased(float a, float b, float p) {
-  return Lerp(a, b, std::clamp(UIAnimationManager::SmoothStep(p), 0.0f, 1.0f));
+  return Lerp(a, b, UIAnimationManager::SmoothStep(p));
 }
 
 std::shared_ptr<Element> Share(Element* element) {

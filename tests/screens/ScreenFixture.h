@@ -23,7 +23,6 @@
 #include "platform/log/Logger.h"
 #include "platform/os/OsServices.h"
 #include "platform/storage/PreferenceStore.h"
-#include "platform/uitree/Document.h"
 #include "platform/uitree/UiInput.h"
 #include "screens/AccountScenes.h"
 #include "support/UiHarness.h"
@@ -159,17 +158,11 @@ class ScreenFixture : public ::testing::Test {
     return bodies;
   }
 
-  // Taps the first visible element showing `text` (dialog buttons have no names).
+  // Taps the element showing `text` (dialog buttons have no names).
   void TapText(const std::string& text) {
-    for (platform::Document* document : platform::Document::Live()) {
-      for (platform::Element* e : document->Root().FindAll()) {
-        if (platform::UiInput::Text(*e) == text && e->VisibleInHierarchy()) {
-          EXPECT_EQ(platform::UiInput::Tap(*e), platform::UiActionResult::Done);
-          return;
-        }
-      }
-    }
-    ADD_FAILURE() << "nothing shows " << text;
+    platform::Element* shown = platform::UiInput::FindByText(text);
+    ASSERT_NE(shown, nullptr) << "nothing shows " << text;
+    EXPECT_EQ(platform::UiInput::Tap(*shown), platform::UiActionResult::Done);
   }
 
   ScriptedServer scripted;

@@ -43,6 +43,7 @@ void Time::Advance(int64_t deltaNanos) {
       timeScale == 1 ? deltaNanos
                      : static_cast<int64_t>(std::ceil(static_cast<double>(deltaNanos) * timeScale));
   unscaledNanos += deltaNanos;
+  unscaledDeltaNanos = deltaNanos;
   scaledNanos += scaled;
   deltaTime = static_cast<float>(scaled) / kNanosPerSecond;
   unscaledDeltaTime = static_cast<float>(deltaNanos) / kNanosPerSecond;

@@ -1,5 +1,7 @@
 #include "platform/net/HttpHeaderRules.h"
 
+#include <strings.h>
+
 #include <cctype>
 
 namespace platform {
@@ -49,6 +51,10 @@ std::optional<std::string> HttpHeaderRules::Problem(std::string_view name, std::
     }
   }
   return std::nullopt;
+}
+
+bool HttpHeaderRules::SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
 }  // namespace platform

@@ -12,6 +12,8 @@ class HttpHeaderRules {
  public:
   // Why the header cannot be sent, or nothing when it can.
   static std::optional<std::string> Problem(std::string_view name, std::string_view value);
+  // Header names are compared ignoring ASCII case.
+  static bool SameName(std::string_view a, std::string_view b);
 };
 
 }  // namespace platform

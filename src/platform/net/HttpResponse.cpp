@@ -1,12 +1,12 @@
 #include "platform/net/HttpResponse.h"
 
-#include <strings.h>
+#include "platform/net/HttpHeaderRules.h"
 
 namespace platform {
 
 std::optional<std::string> HttpResponse::Header(std::string_view name) const {
   for (const auto& [key, value] : headers) {
-    if (key.size() == name.size() && ::strncasecmp(key.data(), name.data(), name.size()) == 0) {
+    if (HttpHeaderRules::SameName(key, name)) {
       return value;
     }
   }

@@ -1,7 +1,5 @@
 #include "platform/net/HttpTransfer.h"
 
-#include <strings.h>
-
 #include <charconv>
 
 #include "platform/net/HttpHeaderRules.h"
@@ -23,13 +21,9 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
 bool HasHeader(const HttpHeaders& headers, std::string_view name) {
   for (const auto& header : headers) {
-    if (EqualsIgnoringCase(header.first, name)) {
+    if (HttpHeaderRules::SameName(header.first, name)) {
       return true;
     }
   }
@@ -139,7 +133,7 @@ bool HttpTransfer::TakeHeaderLine(std::string_view line) {
   std::string name(Trim(line.substr(0, colon)));
   std::string value(Trim(line.substr(colon + 1)));
   if (request.followRedirects && response.status >= 300 && response.status < 400 &&
-      EqualsIgnoringCase(name, "Location")) {
+      HttpHeaderRules::SameName(name, "Location")) {
     // Checked before libcurl follows it, so a refused target is never contacted.
     char* current = nullptr;
     curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &current);

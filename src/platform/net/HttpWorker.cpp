@@ -133,8 +133,7 @@ void HttpWorker::Begin(uint64_t id, HttpRequest request) {
   if (auto refusal = transfer->Prepare(options)) {
     CURL* easy = transfer->Easy();
     transfer.reset();
-    curl_easy_reset(easy);
-    spareHandles.push_back(easy);
+    Recycle(easy);
     HttpResponse response;
     response.error = std::move(refusal);
     onComplete(id, std::move(response));
@@ -152,12 +151,7 @@ void HttpWorker::Release(uint64_t id) {
   CURL* easy = it->second->Easy();
   curl_multi_remove_handle(multi, easy);
   transfers.erase(it);
-  if (spareHandles.size() < kMaxSpareHandles) {
-    curl_easy_reset(easy);
-    spareHandles.push_back(easy);
-  } else {
-    curl_easy_cleanup(easy);
-  }
+  Recycle(easy);
 }
 
 bool HttpWorker::Harvest() {
@@ -177,6 +171,15 @@ bool HttpWorker::Harvest() {
     finished = true;
   }
   return finished;
+}
+
+void HttpWorker::Recycle(CURL* easy) {
+  if (spareHandles.size() < kMaxSpareHandles) {
+    curl_easy_reset(easy);
+    spareHandles.push_back(easy);
+  } else {
+    curl_easy_cleanup(easy);
+  }
 }
 
 CURL* HttpWorker::TakeHandle() {

@@ -51,6 +51,8 @@ class HttpWorker {
   // Hands finished transfers over; true when there were any.
   bool Harvest();
   CURL* TakeHandle();
+  // Keeps a finished handle for the next request (up to a few), or frees it.
+  void Recycle(CURL* easy);
 
   HttpClientOptions options;
   Completion onComplete;

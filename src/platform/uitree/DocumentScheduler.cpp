@@ -14,9 +14,7 @@ int64_t DocumentScheduler::FrameStartNanos() {
     return 0;
   }
   const Time& time = FrameLoop::Current().GetTime();
-  const auto delta = static_cast<int64_t>(
-      std::llround(static_cast<double>(time.UnscaledDeltaTime()) * Time::kNanosPerSecond));
-  return time.UnscaledNanos() - delta;
+  return time.UnscaledNanos() - time.UnscaledDeltaNanos();
 }
 
 void DocumentScheduler::Add(const std::shared_ptr<ScheduledItem>& item) {

@@ -154,8 +154,10 @@ class Element : public std::enable_shared_from_this<Element> {
   std::shared_ptr<ScheduledItem> AddScheduledItem(std::function<void()> action);
   void ForgetScheduledItem(const ScheduledItem* item);
 
-  template <class T>
-  static T* FindIn(const Element& root, std::string_view elementName);
+  // Visits the elements below this one depth first in document order, without recursion, until
+  // `visit` returns true.
+  template <class Visit>
+  void VisitDescendants(Visit&& visit) const;
 
   std::string name;
   std::vector<std::string> classes;
@@ -179,36 +181,8 @@ class Element : public std::enable_shared_from_this<Element> {
 // Log text of an element: its type and name ("TextField inputField").
 std::string ToLogString(const Element& element);
 
-template <class T>
-T* Element::FindIn(const Element& root, std::string_view elementName) {
-  // Depth first, in document order, without recursion.
-  std::vector<const Element*> stack;
-  for (auto it = root.children.rbegin(); it != root.children.rend(); ++it) {
-    stack.push_back(it->get());
-  }
-  while (!stack.empty()) {
-    const Element* e = stack.back();
-    stack.pop_back();
-    if (elementName.empty() || e->name == elementName) {
-      if (auto* typed = dynamic_cast<T*>(const_cast<Element*>(e))) {
-        return typed;
-      }
-    }
-    for (auto it = e->children.rbegin(); it != e->children.rend(); ++it) {
-      stack.push_back(it->get());
-    }
-  }
-  return nullptr;
-}
-
-template <class T>
-T* Element::Find(std::string_view elementName) const {
-  return FindIn<T>(*this, elementName);
-}
-
-template <class T>
-std::vector<T*> Element::FindAll(std::string_view elementName) const {
-  std::vector<T*> found;
+template <class Visit>
+void Element::VisitDescendants(Visit&& visit) const {
   std::vector<const Element*> stack;
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     stack.push_back(it->get());
@@ -216,15 +190,38 @@ std::vector<T*> Element::FindAll(std::string_view elementName) const {
   while (!stack.empty()) {
     const Element* e = stack.back();
     stack.pop_back();
-    if (elementName.empty() || e->name == elementName) {
-      if (auto* typed = dynamic_cast<T*>(const_cast<Element*>(e))) {
-        found.push_back(typed);
-      }
+    if (visit(const_cast<Element&>(*e))) {
+      return;
     }
     for (auto it = e->children.rbegin(); it != e->children.rend(); ++it) {
       stack.push_back(it->get());
     }
   }
+}
+
+template <class T>
+T* Element::Find(std::string_view elementName) const {
+  T* found = nullptr;
+  VisitDescendants([&](Element& e) {
+    if (elementName.empty() || e.name == elementName) {
+      found = dynamic_cast<T*>(&e);
+    }
+    return found != nullptr;
+  });
+  return found;
+}
+
+template <class T>
+std::vector<T*> Element::FindAll(std::string_view elementName) const {
+  std::vector<T*> found;
+  VisitDescendants([&](Element& e) {
+    if (elementName.empty() || e.name == elementName) {
+      if (auto* typed = dynamic_cast<T*>(&e)) {
+        found.push_back(typed);
+      }
+    }
+    return false;
+  });
   return found;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/uitree/CssSpace.h"
 #include "platform/uitree/Element.h"
 
 namespace platform {
@@ -12,10 +13,6 @@ bool IsNameChar(char c) {
   const auto u = static_cast<unsigned char>(c);
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
          c == '_' || u >= 0x80;
-}
-
-bool IsSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
 }  // namespace
@@ -39,8 +36,8 @@ std::optional<StyleSelector> StyleSelector::Parse(std::string_view text, std::st
   bool pendingCombinator = false;
   Combinator combinator = Combinator::Descendant;
   while (i < n) {
-    if (IsSpace(text[i])) {
-      while (i < n && IsSpace(text[i])) {
+    if (CssSpace::Is(text[i])) {
+      while (i < n && CssSpace::Is(text[i])) {
         ++i;
       }
       if (!selector.compounds.empty()) {
@@ -68,7 +65,7 @@ std::optional<StyleSelector> StyleSelector::Parse(std::string_view text, std::st
 
     Compound compound;
     bool any = false;
-    while (i < n && !IsSpace(text[i]) && text[i] != '>') {
+    while (i < n && !CssSpace::Is(text[i]) && text[i] != '>') {
       const char c = text[i];
       if (c == '*') {
         ++i;

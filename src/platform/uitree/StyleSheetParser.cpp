@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/log/Log.h"
+#include "platform/uitree/CssSpace.h"
 #include "platform/uitree/StylePropertyInfo.h"
 #include "platform/uitree/StyleSheet.h"
 #include "platform/uitree/StyleValueText.h"
@@ -11,20 +12,6 @@
 namespace platform {
 
 namespace {
-
-bool IsSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsSpace(s.front())) {
-    s.remove_prefix(1);
-  }
-  while (!s.empty() && IsSpace(s.back())) {
-    s.remove_suffix(1);
-  }
-  return s;
-}
 
 // Splits on a separator outside parentheses and quotes.
 std::vector<std::pair<std::string_view, size_t>> SplitTopLevel(std::string_view text, char sep) {
@@ -66,7 +53,7 @@ std::vector<std::string_view> SplitValues(std::string_view text) {
     } else if (c == ')') {
       depth = std::max(0, depth - 1);
     }
-    if (IsSpace(c) && depth == 0) {
+    if (CssSpace::Is(c) && depth == 0) {
       if (start != std::string_view::npos) {
         values.push_back(text.substr(start, i - start));
         start = std::string_view::npos;
@@ -159,7 +146,7 @@ size_t StyleSheetParser::SkipBlock(size_t open) const {
 void StyleSheetParser::Run() {
   size_t i = 0;
   while (i < text.size()) {
-    while (i < text.size() && IsSpace(text[i])) {
+    while (i < text.size() && CssSpace::Is(text[i])) {
       ++i;
     }
     if (i >= text.size()) {
@@ -195,10 +182,10 @@ void StyleSheetParser::Run() {
     bool valid = true;
     for (const auto& [part, offset] : SplitTopLevel(prelude, ',')) {
       std::string error;
-      auto selector = StyleSelector::Parse(Trim(part), &error);
+      auto selector = StyleSelector::Parse(CssSpace::Trim(part), &error);
       if (!selector) {
         Warn(preludeStart + offset,
-             "rule skipped: " + error + " in '" + std::string(Trim(prelude)) + "'");
+             "rule skipped: " + error + " in '" + std::string(CssSpace::Trim(prelude)) + "'");
         valid = false;
         break;
       }
@@ -220,7 +207,7 @@ std::vector<StyleDeclaration> StyleSheetParser::ParseDeclarations(std::string_vi
                                                                   size_t bodyOffset) {
   std::vector<StyleDeclaration> out;
   for (const auto& [part, offset] : SplitTopLevel(body, ';')) {
-    const std::string_view declaration = Trim(part);
+    const std::string_view declaration = CssSpace::Trim(part);
     if (declaration.empty()) {
       continue;
     }
@@ -230,11 +217,11 @@ std::vector<StyleDeclaration> StyleSheetParser::ParseDeclarations(std::string_vi
       Warn(at, "declaration '" + std::string(declaration) + "' has no ':'; skipped");
       continue;
     }
-    std::string_view value = Trim(declaration.substr(colon + 1));
+    std::string_view value = CssSpace::Trim(declaration.substr(colon + 1));
     if (const size_t bang = value.find("!important"); bang != std::string_view::npos) {
-      value = Trim(value.substr(0, bang));
+      value = CssSpace::Trim(value.substr(0, bang));
     }
-    ParseDeclaration(Trim(declaration.substr(0, colon)), value, at, out);
+    ParseDeclaration(CssSpace::Trim(declaration.substr(0, colon)), value, at, out);
   }
   return out;
 }

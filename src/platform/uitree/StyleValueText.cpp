@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/log/LogValue.h"
+#include "platform/uitree/CssSpace.h"
 #include "platform/uitree/StyleEnums.h"
 
 namespace platform {
@@ -164,28 +165,15 @@ std::string Concat(std::string_view a, std::string_view b, std::string_view c) {
   return out;
 }
 
-std::string_view Trim(std::string_view text) {
-  const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-  while (!text.empty() && isSpace(text.front())) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && isSpace(text.back())) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
 std::vector<std::string_view> SplitSpaces(std::string_view text) {
   std::vector<std::string_view> parts;
   size_t i = 0;
   while (i < text.size()) {
-    while (i < text.size() &&
-           (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) {
+    while (i < text.size() && CssSpace::Is(text[i])) {
       ++i;
     }
     const size_t start = i;
-    while (i < text.size() &&
-           !(text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) {
+    while (i < text.size() && !CssSpace::Is(text[i])) {
       ++i;
     }
     if (i > start) {
@@ -305,7 +293,7 @@ std::optional<StyleColor> ParseRgbFunction(std::string_view text) {
   size_t start = 0;
   for (size_t i = 0; i <= inner.size(); ++i) {
     if (i == inner.size() || inner[i] == ',') {
-      args.push_back(Trim(inner.substr(start, i - start)));
+      args.push_back(CssSpace::Trim(inner.substr(start, i - start)));
       start = i + 1;
     }
   }
@@ -464,7 +452,7 @@ std::optional<StyleValue> ParseByKind(StyleProperty property, std::string_view t
         return StyleUrl{};
       }
       if (text.starts_with("url(") && text.ends_with(")")) {
-        std::string_view inner = Trim(text.substr(4, text.size() - 5));
+        std::string_view inner = CssSpace::Trim(text.substr(4, text.size() - 5));
         if (inner.size() >= 2 && (inner.front() == '"' || inner.front() == '\'') &&
             inner.back() == inner.front()) {
           inner = inner.substr(1, inner.size() - 2);
@@ -499,7 +487,7 @@ std::string FormatChannel(float channel) {
 }  // namespace
 
 std::optional<StyleColor> StyleValueText::ParseColor(std::string_view text) {
-  text = Trim(text);
+  text = CssSpace::Trim(text);
   if (text.empty()) {
     return std::nullopt;
   }
@@ -534,7 +522,7 @@ std::optional<StyleValue> StyleValueText::Parse(StyleProperty property, std::str
   if (error == nullptr) {
     error = &ignored;
   }
-  text = Trim(text);
+  text = CssSpace::Trim(text);
   if (text.empty()) {
     *error = "empty value";
     return std::nullopt;

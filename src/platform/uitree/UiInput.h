@@ -59,8 +59,7 @@ class UiInput {
   static std::optional<std::string> Text(const Element& element);
   // `root` and everything below it, depth first.
   static std::vector<ElementInfo> Describe(Element& root);
-
- private:
+  // Whether a person could act on the element now: in a document, shown and enabled.
   static UiActionResult CheckActionable(Element& element);
 };
 
