@@ -5,10 +5,10 @@ set -euo pipefail
 packages=(
   build-essential clang-16 cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libsimdjson-dev
+  nlohmann-json3-dev
   libcurl4-openssl-dev libssl-dev openssl ca-certificates
   libcpp-httplib-dev libsqlite3-dev
-  libpugixml-dev libglm-dev libicu-dev
+  libpugixml-dev libglm-dev
   libsecret-1-dev libglib2.0-dev dbus gnome-keyring
 )
 
