@@ -7,12 +7,23 @@ AppSettings& AppSettings::Instance() {
   return settings;
 }
 
-std::string AppSettings::BackendOrigin() const {
-  std::string origin = backendUrl;
-  while (!origin.empty() && origin.back() == '/') {
-    origin.pop_back();
+namespace {
+
+std::string WithoutTrailingSlashes(std::string address) {
+  while (!address.empty() && address.back() == '/') {
+    address.pop_back();
   }
-  return origin;
+  return address;
+}
+
+}  // namespace
+
+std::string AppSettings::BackendOrigin() const {
+  return WithoutTrailingSlashes(backendUrl);
+}
+
+std::string AppSettings::SiteOrigin() const {
+  return WithoutTrailingSlashes(siteUrl);
 }
 
 std::string AppSettings::BaseUrl() const {

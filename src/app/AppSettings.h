@@ -21,6 +21,8 @@ struct AppSettings {
   std::string BaseUrl() const;
   // The backend address without trailing "/", for absolute endpoint addresses.
   std::string BackendOrigin() const;
+  // The web site address without trailing "/", for its page paths.
+  std::string SiteOrigin() const;
 };
 
 }  // namespace app

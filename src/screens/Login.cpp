@@ -105,11 +105,7 @@ std::string Login::GetTestCode() const {
 }
 
 void Login::OpenSitePage(const char* path) {
-  std::string site = AppSettings::Instance().siteUrl;
-  while (!site.empty() && site.back() == '/') {
-    site.pop_back();
-  }
-  platform::OsServices::Get().GetBrowser().OpenUrl(site + path);
+  platform::OsServices::Get().GetBrowser().OpenUrl(AppSettings::Instance().SiteOrigin() + path);
 }
 
 void Login::OnGetCodeButtonClicked() {
