@@ -2,7 +2,6 @@
 
 #include <cxxabi.h>
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -20,13 +19,6 @@ namespace {
 
 std::mutex instanceLock;
 std::atomic<NetworkManager*> instance{nullptr};
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 void ShowToast(const std::string& message) {
   if (ToastUIToolkit::Instance != nullptr) {
@@ -119,14 +111,10 @@ std::string NetworkManager::GetFullUrl(std::string_view endpoint) const {
 }
 
 platform::HttpRequest NetworkManager::BuildRequest(
-    const char* method, const std::string& url,
+    platform::HttpMethod method, const std::string& url,
     const std::optional<HeaderMap>& customHeaders) const {
   platform::HttpRequest request;
-  const std::string_view name(method);
-  request.method = name == "POST"     ? platform::HttpMethod::Post
-                   : name == "PUT"    ? platform::HttpMethod::Put
-                   : name == "DELETE" ? platform::HttpMethod::Delete
-                                      : platform::HttpMethod::Get;
+  request.method = method;
   request.url = url;
   request.timeoutSeconds = TimeoutSeconds;
   request.headers = defaultHeaders;
@@ -141,7 +129,7 @@ void NetworkManager::SetCustomHeaders(platform::HttpRequest& request,
   }
   for (const auto& [key, value] : *customHeaders) {
     // The layer fixes the body's content type.
-    if (EqualsIgnoringCase(key, "Content-Type")) {
+    if (platform::HttpHeaderRules::SameName(key, "Content-Type")) {
       continue;
     }
     if (const auto problem = platform::HttpHeaderRules::Problem(key, value)) {

@@ -51,23 +51,25 @@ class NetworkManager {
 
   template <class T>
   platform::Task<T> GetAsync(std::string endpoint, std::optional<HeaderMap> customHeaders = {}) {
-    return SendWithoutBody<T>("GET", std::move(endpoint), std::move(customHeaders), true);
+    return SendWithoutBody<T>(platform::HttpMethod::Get, std::move(endpoint),
+                              std::move(customHeaders), true);
   }
   template <class T>
   platform::Task<T> DeleteAsync(std::string endpoint, std::optional<HeaderMap> customHeaders = {}) {
-    return SendWithoutBody<T>("DELETE", std::move(endpoint), std::move(customHeaders), false);
+    return SendWithoutBody<T>(platform::HttpMethod::Delete, std::move(endpoint),
+                              std::move(customHeaders), false);
   }
   template <class T, class D>
   platform::Task<T> PostAsync(std::string endpoint, const D& data,
                               std::optional<HeaderMap> customHeaders = {}) {
-    return SendWithBody<T>("POST", std::move(endpoint), Serialize(data), std::move(customHeaders),
-                           true);
+    return SendWithBody<T>(platform::HttpMethod::Post, std::move(endpoint), Serialize(data),
+                           std::move(customHeaders), true);
   }
   template <class T, class D>
   platform::Task<T> PutAsync(std::string endpoint, const D& data,
                              std::optional<HeaderMap> customHeaders = {}) {
-    return SendWithBody<T>("PUT", std::move(endpoint), Serialize(data), std::move(customHeaders),
-                           false);
+    return SendWithBody<T>(platform::HttpMethod::Put, std::move(endpoint), Serialize(data),
+                           std::move(customHeaders), false);
   }
 
   template <class T>
@@ -143,7 +145,7 @@ class NetworkManager {
     }
   }
 
-  platform::HttpRequest BuildRequest(const char* method, const std::string& url,
+  platform::HttpRequest BuildRequest(platform::HttpMethod method, const std::string& url,
                                      const std::optional<HeaderMap>& customHeaders) const;
   void SetCustomHeaders(platform::HttpRequest& request,
                         const std::optional<HeaderMap>& customHeaders) const;
@@ -153,13 +155,13 @@ class NetworkManager {
   void Track(platform::Task<void> delivery);
 
   template <class T>
-  platform::Task<T> SendWithoutBody(const char* method, std::string endpoint,
+  platform::Task<T> SendWithoutBody(platform::HttpMethod method, std::string endpoint,
                                     std::optional<HeaderMap> customHeaders, bool logFailure) {
     CheckAndSetCachedToken();
     const std::string url = GetFullUrl(endpoint);
     try {
       platform::HttpRequest request = BuildRequest(method, url, customHeaders);
-      platform::Log::Info("发送{0}请求: {1}", method, url);
+      platform::Log::Info("发送{0}请求: {1}", platform::HttpMethodName(method), url);
       const platform::HttpResponse response = co_await Send(std::move(request));
       co_return HandleResponse<T>(response);
     } catch (const std::exception& e) {
@@ -171,15 +173,17 @@ class NetworkManager {
   }
 
   template <class T>
-  platform::Task<T> SendWithBody(const char* method, std::string endpoint, std::string json,
-                                 std::optional<HeaderMap> customHeaders, bool logFailure) {
+  platform::Task<T> SendWithBody(platform::HttpMethod method, std::string endpoint,
+                                 std::string json, std::optional<HeaderMap> customHeaders,
+                                 bool logFailure) {
     CheckAndSetCachedToken();
     const std::string url = GetFullUrl(endpoint);
     try {
       platform::HttpRequest request = BuildRequest(method, url, customHeaders);
       request.body = json;
       request.headers.emplace_back("Content-Type", "application/json; charset=utf-8");
-      platform::Log::Info("发送{0}请求: {1}, 数据: {2}", method, url, SecretMask::Apply(json));
+      platform::Log::Info("发送{0}请求: {1}, 数据: {2}", platform::HttpMethodName(method), url,
+                          SecretMask::Apply(json));
       const platform::HttpResponse response = co_await Send(std::move(request));
       co_return HandleResponse<T>(response);
     } catch (const std::exception& e) {

@@ -10,25 +10,12 @@
 #include "platform/uitree/UiInput.h"
 #include "shell/AppRuntime.h"
 #include "shell/DriverCondition.h"
-#include "ui/ToastUIToolkit.h"
 
 namespace shell {
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-
-bool ToastAlive(const std::string& text) {
-  if (app::ToastUIToolkit::Instance == nullptr) {
-    return false;
-  }
-  for (const std::string& alive : app::ToastUIToolkit::Instance->AliveTexts()) {
-    if (alive == text) {
-      return true;
-    }
-  }
-  return false;
-}
 
 std::string NewPhoneNumber() {
   std::mt19937 random{std::random_device{}()};
@@ -61,9 +48,8 @@ bool HeadlessWalk::StepUntil(const std::function<bool()>& done, double seconds) 
   return done();
 }
 
-bool HeadlessWalk::SceneSettled(const std::string& scene) {
-  return runtime.Loop().Scenes().ActiveScene().Name() == scene &&
-         !DriverCondition::SceneTransitioning();
+bool HeadlessWalk::Settled(const std::string& scene) const {
+  return DriverCondition::SceneSettled(runtime, scene);
 }
 
 bool HeadlessWalk::Tap(const std::string& name) {
@@ -100,13 +86,13 @@ bool HeadlessWalk::SignIn() {
   Say("the local backend sent the code " + code +
       "; typing it with the invitation code "
       "COMPANION1 and agreeing to the privacy policy");
-  StepUntil([] { return ToastAlive("验证码发送成功"); }, 5);
+  StepUntil([] { return DriverCondition::ToastAlive("验证码发送成功"); }, 5);
   if (!Type("vln-login__code-inner", code) || !Type("vln-login__test-code-inner", "COMPANION1") ||
       !Tap("privacyToggle") || !Tap("vlnLoginBtn")) {
     return false;
   }
   Say("signing in");
-  if (!StepUntil([&] { return SceneSettled("Register") || SceneSettled("Main"); }, 15)) {
+  if (!StepUntil([&] { return Settled("Register") || Settled("Main"); }, 15)) {
     Say("sign-in did not leave the login screen");
     return false;
   }
@@ -119,16 +105,14 @@ bool HeadlessWalk::CompleteProfile() {
       !Tap("registerButton")) {
     return false;
   }
-  return StepUntil([&] { return SceneSettled("Main"); }, 15);
+  return StepUntil([&] { return Settled("Main"); }, 15);
 }
 
 int HeadlessWalk::Run() {
   Say(runtime.UsesLocalBackend() ? "started the local backend at " + runtime.BackendUrl()
                                  : "using the backend at " + runtime.BackendUrl());
   Say("start page: the title animation runs for 3 seconds");
-  if (!StepUntil(
-          [&] { return SceneSettled("Login") || SceneSettled("Register") || SceneSettled("Main"); },
-          20)) {
+  if (!StepUntil([&] { return Settled("Login") || Settled("Register") || Settled("Main"); }, 20)) {
     Say("the app did not leave the start page");
     return 1;
   }
@@ -137,11 +121,11 @@ int HeadlessWalk::Run() {
   if (first == "Login" && !SignIn()) {
     return 1;
   }
-  if (SceneSettled("Register") && !CompleteProfile()) {
+  if (Settled("Register") && !CompleteProfile()) {
     Say("the profile was not completed");
     return 1;
   }
-  if (!SceneSettled("Main")) {
+  if (!Settled("Main")) {
     Say("the main screen was not reached");
     return 1;
   }

@@ -20,7 +20,7 @@ class HeadlessWalk {
   // Steps 1/60 s frames until `done` holds, at most `seconds` of virtual time; waits for the
   // network in real time when requests are in flight.
   bool StepUntil(const std::function<bool()>& done, double seconds);
-  bool SceneSettled(const std::string& scene);
+  bool Settled(const std::string& scene) const;
   bool Tap(const std::string& name);
   bool Type(const std::string& name, const std::string& text);
   bool SignIn();

@@ -14,6 +14,7 @@
 #include "app/ApplicationManager.h"
 #include "app/CredentialStore.h"
 #include "app/SceneTransitionManager.h"
+#include "app/SessionSteps.h"
 #include "net/NetworkManager.h"
 #include "net/ScriptedServer.h"
 #include "platform/engine/FrameLoop.h"
@@ -73,30 +74,14 @@ class SessionFixture : public ::testing::Test {
     }
   }
 
-  // Steps frames until `done` holds, giving the HTTP worker real time to answer.
   bool StepUntil(const std::function<bool()>& done, int maxFrames = 600) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) {
-        return true;
-      }
-      loop->Step(kFrame);
-      if (app::NetworkManager::HasInstance() && app::NetworkManager::Instance().InFlight() > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      }
-    }
-    return done();
+    return session_steps::StepUntil(*loop, done, maxFrames);
   }
 
   std::string ActiveScene() { return loop->Scenes().ActiveScene().Name(); }
-  bool Transitioning() {
-    auto* manager = app::SceneTransitionManager::_instance;
-    return manager != nullptr && manager->isTransitioning;
-  }
-  // Steps until a transition has run to its end; answers the scene reached.
+  bool Transitioning() { return session_steps::Transitioning(); }
   std::string SettledScene(int maxFrames = 600) {
-    StepUntil([&] { return Transitioning(); }, maxFrames);
-    StepUntil([&] { return !Transitioning(); }, maxFrames);
-    return ActiveScene();
+    return session_steps::SettledScene(*loop, maxFrames);
   }
 
   std::shared_ptr<platform::CaptureLogSink> capture = std::make_shared<platform::CaptureLogSink>();

@@ -17,6 +17,7 @@
 #include "app/ApplicationManager.h"
 #include "app/CredentialStore.h"
 #include "app/SceneTransitionManager.h"
+#include "app/SessionSteps.h"
 #include "conversation/MainScene.h"
 #include "net/NetworkManager.h"
 #include "net/ScriptedServer.h"
@@ -99,40 +100,19 @@ class ScreenFixture : public ::testing::Test {
     manager->MutableUserData() = user;
   }
 
-  // Steps frames until `done` holds, giving the HTTP worker real time to answer.
   bool StepUntil(const std::function<bool()>& done, int maxFrames = 1200) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) {
-        return true;
-      }
-      ui->Step();
-      if (Busy()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
-    }
-    return done();
+    return session_steps::StepUntil(ui->Loop(), done, maxFrames);
   }
   // Until no request is in flight and its answer has been handled.
   void Settle() {
     StepUntil([&] { return !Busy(); });
     ui->Step();
   }
-  bool Busy() {
-    return (app::NetworkManager::HasInstance() && app::NetworkManager::Instance().InFlight() > 0) ||
-           !ui->Loop().Queue().Empty();
-  }
+  bool Busy() { return session_steps::Busy(ui->Loop()); }
 
   std::string ActiveScene() { return ui->Loop().Scenes().ActiveScene().Name(); }
-  bool Transitioning() {
-    auto* transitions = app::SceneTransitionManager::_instance;
-    return transitions != nullptr && transitions->isTransitioning;
-  }
-  // Steps until a scene switch has run to its end; answers the scene reached.
-  std::string SettledScene() {
-    StepUntil([&] { return Transitioning(); });
-    StepUntil([&] { return !Transitioning(); });
-    return ActiveScene();
-  }
+  bool Transitioning() { return session_steps::Transitioning(); }
+  std::string SettledScene() { return session_steps::SettledScene(ui->Loop(), 1200); }
 
   std::vector<std::string> Toasts() {
     auto* toasts = app::ToastUIToolkit::Instance;

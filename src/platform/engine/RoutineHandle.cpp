@@ -18,8 +18,7 @@ void RoutineHandle::Awaiter::await_suspend(Routine::Handle waiting) {
   RoutineEntry& entry = RoutineRunner::EntryOf(waiting);
   entry.wait = RoutineEntry::Wait::External;
   const uint64_t waitingId = entry.id;
-  runner.AddEndListener(id,
-                        [waitingId] { FrameLoop::Current().Routines().ResumeExternal(waitingId); });
+  runner.AddEndListener(id, [waitingId] { RoutineRunner::ResumeOnCurrentLoop(waitingId); });
 }
 
 }  // namespace platform

@@ -1,19 +1,13 @@
 #pragma once
 
-#include "platform/uitree/EventBase.h"
+#include "platform/uitree/PointerEvent.h"
 
 namespace platform {
 
 // A tap: pointer down and pointer up on the same element.
-class ClickEvent : public Event<ClickEvent> {
+class ClickEvent : public PointerEvent<ClickEvent> {
  public:
-  ClickEvent(float x, float y) : x(x), y(y) {}
-  float X() const { return x; }
-  float Y() const { return y; }
-
- private:
-  float x;
-  float y;
+  using PointerEvent::PointerEvent;
 };
 
 }  // namespace platform

@@ -1,18 +1,12 @@
 #pragma once
 
-#include "platform/uitree/EventBase.h"
+#include "platform/uitree/PointerEvent.h"
 
 namespace platform {
 
-class PointerDownEvent : public Event<PointerDownEvent> {
+class PointerDownEvent : public PointerEvent<PointerDownEvent> {
  public:
-  PointerDownEvent(float x, float y) : x(x), y(y) {}
-  float X() const { return x; }
-  float Y() const { return y; }
-
- private:
-  float x;
-  float y;
+  using PointerEvent::PointerEvent;
 };
 
 }  // namespace platform
