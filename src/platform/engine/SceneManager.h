@@ -57,8 +57,6 @@ class SceneManager {
   void Destroy(SceneObject& object);
   void Destroy(Component& component);
 
-  size_t ObjectCount() const { return objects.size(); }
-
   // The frame's scene work, in the frame loop's order.
   void CompletePendingLoad(uint64_t frame);
   void UpdateComponents();

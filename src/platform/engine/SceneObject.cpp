@@ -88,15 +88,6 @@ void SceneObject::SetScene(Scene* value) {
   }
 }
 
-SceneObject* SceneObject::FindChild(std::string_view childName) const {
-  for (SceneObject* child : children) {
-    if (child->name == childName) {
-      return child;
-    }
-  }
-  return nullptr;
-}
-
 SceneObject& SceneObject::Root() {
   SceneObject* node = this;
   while (node->parent != nullptr) {

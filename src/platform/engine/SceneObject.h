@@ -32,7 +32,6 @@ class SceneObject {
   SceneObject* Parent() const { return parent; }
   void SetParent(SceneObject* newParent);
   const std::vector<SceneObject*>& Children() const { return children; }
-  SceneObject* FindChild(std::string_view childName) const;
   SceneObject& Root();
 
   Scene* GetScene() const { return scene; }

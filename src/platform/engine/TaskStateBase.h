@@ -26,7 +26,6 @@ class TaskStateBase : public std::enable_shared_from_this<TaskStateBase> {
 
   bool IsDone() const { return done; }
   bool IsCanceled() const { return canceled; }
-  bool IsFaulted() const { return done && error != nullptr; }
   // Done, cancelled or not: nothing more will happen.
   bool IsSettled() const { return done || canceled; }
   std::exception_ptr Error() const { return error; }

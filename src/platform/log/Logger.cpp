@@ -43,9 +43,4 @@ void Logger::Write(LogLevel level, std::string text) {
   }
 }
 
-uint64_t Logger::LastSeq() const {
-  std::lock_guard lock(mutex);
-  return nextSeq - 1;
-}
-
 }  // namespace platform

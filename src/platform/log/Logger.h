@@ -21,7 +21,6 @@ class Logger {
   void SetStderrEnabled(bool enabled);
 
   void Write(LogLevel level, std::string text);
-  uint64_t LastSeq() const;
 
  private:
   Logger();

@@ -12,7 +12,6 @@ class WallClock {
   int64_t NowMilliseconds() const;
   void Fix(int64_t milliseconds) { fixed = milliseconds; }
   void Advance(int64_t milliseconds);
-  void Unfix() { fixed.reset(); }
 
  private:
   std::optional<int64_t> fixed;

@@ -109,10 +109,6 @@ bool PreferenceStore::HasKey(const std::string& key) const {
   return values.count(key) != 0;
 }
 
-void PreferenceStore::DeleteAll() {
-  values.clear();
-}
-
 bool PreferenceStore::Save() {
   if (file.empty()) {
     return true;

@@ -27,7 +27,6 @@ class PreferenceStore {
   void SetString(const std::string& key, const std::string& value);
   void DeleteKey(const std::string& key);
   bool HasKey(const std::string& key) const;
-  void DeleteAll();
   bool Save();
 
   const std::filesystem::path& File() const { return file; }
