@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "app/AppSettings.h"
+#include "app/AppServices.h"
 #include "net/NetworkManager.h"
 #include "net/UserInfoResponse.h"
 #include "platform/engine/FrameLoop.h"
@@ -53,6 +53,13 @@ ProfileServer& Server() {
   return server;
 }
 
+// Memory-only stores, the profile server as the backend.
+app::AppSettings BenchSettings() {
+  app::AppSettings settings;
+  settings.backendUrl = Server().Url() + "/";
+  return settings;
+}
+
 size_t Discard(char*, size_t size, size_t count, void*) {
   return size * count;
 }
@@ -77,9 +84,8 @@ BENCHMARK(BM_PlainCurlGet)->Unit(benchmark::kMicrosecond)->Iterations(1000)->Rep
 // driven until the answer has been handled on the main thread.
 void BM_NetworkManagerGet(benchmark::State& state) {
   platform::Logger::Instance().SetStderrEnabled(false);
-  app::AppSettings::Instance().backendUrl = Server().Url() + "/";
-  app::NetworkManager::DestroyInstance();
-  platform::FrameLoop loop;
+  app::AppServices services(BenchSettings());
+  platform::FrameLoop& loop = services.Loop();
   app::NetworkManager& network = app::NetworkManager::Instance();
   for (auto _ : state) {
     auto task =
@@ -88,14 +94,13 @@ void BM_NetworkManagerGet(benchmark::State& state) {
       loop.Step(1.0 / 60);
     }
   }
-  app::NetworkManager::DestroyInstance();
 }
 BENCHMARK(BM_NetworkManagerGet)->Unit(benchmark::kMicrosecond)->Iterations(1000)->Repetitions(5);
 
 // The platform client alone, driven the same way, to show what the app's layer adds.
 void BM_HttpClientGet(benchmark::State& state) {
   platform::FrameLoop loop;
-  platform::HttpClient client;
+  platform::HttpClient client(loop.Queue());
   platform::HttpRequest request;
   request.url = Server().Url() + "/api/auth/user/profile_by_token?user_id=7";
   request.headers = {{"Accept", "application/json"}, {"User-Agent", "Companion-App/1.0"}};
@@ -112,9 +117,8 @@ BENCHMARK(BM_HttpClientGet)->Unit(benchmark::kMicrosecond)->Iterations(1000)->Re
 // One frame step while 100 requests are in flight.
 void BM_FrameStepWithHundredRequestsInFlight(benchmark::State& state) {
   platform::Logger::Instance().SetStderrEnabled(false);
-  app::AppSettings::Instance().backendUrl = Server().Url() + "/";
-  app::NetworkManager::DestroyInstance();
-  platform::FrameLoop loop;
+  app::AppServices services(BenchSettings());
+  platform::FrameLoop& loop = services.Loop();
   app::NetworkManager& network = app::NetworkManager::Instance();
   std::vector<platform::Task<app::UserInfoResponse>> tasks;
   for (auto _ : state) {
@@ -133,7 +137,6 @@ void BM_FrameStepWithHundredRequestsInFlight(benchmark::State& state) {
     }
     state.ResumeTiming();
   }
-  app::NetworkManager::DestroyInstance();
 }
 BENCHMARK(BM_FrameStepWithHundredRequestsInFlight)->Unit(benchmark::kMicrosecond)->Iterations(50);
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppServices.h"
 #include "character/CharacterAssembly.h"
 #include "character/FaceActionController.h"
 #include "platform/engine/FrameLoop.h"
@@ -16,6 +17,7 @@ constexpr double kFrame = 1.0 / 60;
 struct CharacterFrame {
   CharacterFrame() {
     platform::Logger::Instance().SetStderrEnabled(false);
+    platform::FrameLoop& loop = services.Loop();
     loop.Scenes().Register("Main", [this](platform::Scene& scene) {
       objects = app::CharacterAssembly::Build(scene);
       std::vector<std::string> shapes;
@@ -32,14 +34,16 @@ struct CharacterFrame {
     }
   }
 
-  platform::FrameLoop loop;
+  void Step() { services.Loop().Step(kFrame); }
+
+  app::AppServices services;
   app::CharacterAssembly::Objects objects;
 };
 
 void BM_CharacterFrameAtRest(benchmark::State& state) {
   CharacterFrame frame;
   for (auto _ : state) {
-    frame.loop.Step(kFrame);
+    frame.Step();
   }
 }
 BENCHMARK(BM_CharacterFrameAtRest);
@@ -48,7 +52,7 @@ void BM_CharacterFrameBlinking(benchmark::State& state) {
   CharacterFrame frame;
   frame.objects.faceActions->StartBlink();
   for (auto _ : state) {
-    frame.loop.Step(kFrame);
+    frame.Step();
   }
 }
 BENCHMARK(BM_CharacterFrameBlinking);
@@ -58,7 +62,7 @@ void BM_CharacterFrameBlinkingAndFlapping(benchmark::State& state) {
   frame.objects.faceActions->StartBlink();
   frame.objects.faceActions->StartMouthFlap();
   for (auto _ : state) {
-    frame.loop.Step(kFrame);
+    frame.Step();
   }
 }
 BENCHMARK(BM_CharacterFrameBlinkingAndFlapping);

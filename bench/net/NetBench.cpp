@@ -94,7 +94,7 @@ class SilentListener {
 
 void BM_ClientSequentialGets(benchmark::State& state) {
   FrameLoop loop;
-  HttpClient client;
+  HttpClient client(loop.Queue());
   HttpRequest request;
   request.url = PingServer::Sequential().Url();
   request.timeoutSeconds = 10;
@@ -163,7 +163,7 @@ void BM_FrameStepWith100InFlight(benchmark::State& state) {
   FrameLoop loop;
   HttpClientOptions options;
   options.maxIdleConnections = 2 * kInFlight;
-  HttpClient client(options);
+  HttpClient client(loop.Queue(), options);
   HttpRequest request;
   request.url = answering ? PingServer::Wide().Url() : silent.Url();
   request.timeoutSeconds = 60;

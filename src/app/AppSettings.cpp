@@ -2,11 +2,6 @@
 
 namespace app {
 
-AppSettings& AppSettings::Instance() {
-  static AppSettings settings;
-  return settings;
-}
-
 namespace {
 
 std::string WithoutTrailingSlashes(std::string address) {

@@ -5,8 +5,9 @@
 
 namespace app {
 
-// What the app is configured with at start: where its backend is, where it keeps its data,
-// and the web site that holds the privacy policy and user agreement.
+// What the app is configured with at start: where its backend is, where it keeps its data
+// (none: nothing is kept between runs), and the web site that holds the privacy policy and user
+// agreement.
 struct AppSettings {
   static constexpr const char* kDefaultSiteUrl = "https://companion.example.com";
 
@@ -16,7 +17,6 @@ struct AppSettings {
   // Certificate authorities to trust instead of the system's (tests bring their own).
   std::string caBundlePath;
 
-  static AppSettings& Instance();
   // Backend address with exactly one trailing "/", as the HTTP layer's base address.
   std::string BaseUrl() const;
   // The backend address without trailing "/", for absolute endpoint addresses.

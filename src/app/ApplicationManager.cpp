@@ -1,13 +1,16 @@
 #include "app/ApplicationManager.h"
 
+#include "app/AppServices.h"
 #include "app/CredentialStore.h"
 #include "app/SceneTransitionManager.h"
 #include "net/NetworkManager.h"
 #include "net/UserInfoResponse.h"
+#include "platform/engine/Attempt.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/log/Log.h"
 #include "platform/os/OsServices.h"
+#include "ui/ToastUIToolkit.h"
 
 namespace app {
 
@@ -15,11 +18,37 @@ using platform::Log;
 
 ApplicationManager* ApplicationManager::Instance = nullptr;
 
+namespace {
+
+CredentialStore& Credentials() {
+  return AppServices::Current().Credentials();
+}
+
+void SetSleepTimeout(platform::SleepTimeout timeout) {
+  AppServices::Current().Os().Display().SetSleepTimeout(timeout);
+}
+
+void ShowToast(const std::string& message) {
+  if (ToastUIToolkit::Instance != nullptr) {
+    ToastUIToolkit::Instance->Show(message, 3.0f, ToastPosition::Bottom);
+  } else {
+    Log::Warning("No toast component in this scene; not shown: {0}", message);
+  }
+}
+
+}  // namespace
+
 // Registration happens when the manager wakes, so that every screen of the start scene finds
-// it when it starts, whatever the order of the scene's objects.
+// it when it starts, whatever the order of the scene's objects. The HTTP layer learns then
+// where the token comes from, what an unauthorised answer does and how to tell the user.
 void ApplicationManager::Awake() {
   Instance = this;
   GetSceneObject().Manager().MarkPersistent(GetSceneObject());
+  NetworkManager::Instance().SetSessionHooks({
+      .currentToken = [this] { return GetToken(); },
+      .onUnauthorized = [this] { SwitchToLoginScene(); },
+      .showMessage = ShowToast,
+  });
 }
 
 void ApplicationManager::Start() {
@@ -29,9 +58,12 @@ void ApplicationManager::Start() {
 }
 
 void ApplicationManager::OnDestroy() {
-  platform::OsServices::Get().Display().SetSleepTimeout(platform::SleepTimeout::SystemSetting);
+  SetSleepTimeout(platform::SleepTimeout::SystemSetting);
   if (Instance == this) {
     Instance = nullptr;
+    if (NetworkManager::HasInstance()) {
+      NetworkManager::Instance().SetSessionHooks({});
+    }
   }
 }
 
@@ -47,8 +79,8 @@ void ApplicationManager::OnStartAppAnimationComplete() {
 }
 
 std::pair<int, std::string> ApplicationManager::LoadUidAndToken() {
-  const int userId = CredentialStore::Instance().UserId();
-  std::string token = CredentialStore::Instance().Token();
+  const int userId = Credentials().UserId();
+  std::string token = Credentials().Token();
   Log::Info("加载用户信息 UID:{0}", userId);
   return {userId, std::move(token)};
 }
@@ -67,15 +99,9 @@ platform::Routine ApplicationManager::FetchProfile(int userId, std::string acces
   network.SetAuthToken(accessToken);
   const std::string endpoint =
       platform::Format("/api/auth/user/profile_by_token?user_id={0}", userId);
-  std::optional<UserInfoResponse> response;
-  std::string failure;
-  try {
-    response = co_await network.GetAsync<UserInfoResponse>(endpoint);
-  } catch (const std::exception& e) {
-    failure = e.what();
-  }
+  const auto response = co_await platform::Attempt(network.GetAsync<UserInfoResponse>(endpoint));
   if (!response) {
-    Log::Info("获取用户信息异常:{0}", failure);
+    Log::Info("获取用户信息异常:{0}", response.failure);
     if (route) {
       SwitchToLoginScene();
     }
@@ -116,18 +142,18 @@ void ApplicationManager::HandleUserLogin() {
 }
 
 void ApplicationManager::saveUserInfo(int user_id, const std::string& access_token) {
-  CredentialStore& store = CredentialStore::Instance();
+  CredentialStore& store = Credentials();
   store.SetToken(access_token);
   store.SetUserId(user_id);
   store.Save();
 }
 
 std::string ApplicationManager::GetToken() const {
-  return CredentialStore::Instance().Token();
+  return Credentials().Token();
 }
 
 void ApplicationManager::deleteUserInfo() {
-  CredentialStore& store = CredentialStore::Instance();
+  CredentialStore& store = Credentials();
   store.DeleteToken();
   store.DeleteUserId();
   store.Save();
@@ -158,11 +184,11 @@ void ApplicationManager::SwitchToFeedbackScene() {
 }
 
 void ApplicationManager::DisableScreenTimeout() {
-  platform::OsServices::Get().Display().SetSleepTimeout(platform::SleepTimeout::Never);
+  SetSleepTimeout(platform::SleepTimeout::Never);
 }
 
 void ApplicationManager::EnableScreenTimeout() {
-  platform::OsServices::Get().Display().SetSleepTimeout(platform::SleepTimeout::SystemSetting);
+  SetSleepTimeout(platform::SleepTimeout::SystemSetting);
 }
 
 }  // namespace app

@@ -10,18 +10,13 @@ namespace app {
 
 namespace {
 
-std::unique_ptr<CredentialStore>& Slot() {
-  static std::unique_ptr<CredentialStore> store;
-  return store;
-}
-
 constexpr std::chrono::milliseconds kFlushLimit{5000};
 
 }  // namespace
 
 CredentialStore::CredentialStore(platform::PreferenceStore& prefs,
-                                 std::unique_ptr<platform::SecretStore> secretStore)
-    : preferences(prefs), secrets(std::move(secretStore)) {
+                                 platform::SecretStore* secretStore)
+    : preferences(prefs), secrets(secretStore) {
   if (secrets) {
     token = secrets->Load(kAccessTokenKey).value_or("");
   }
@@ -39,30 +34,6 @@ CredentialStore::CredentialStore(platform::PreferenceStore& prefs,
 
 CredentialStore::~CredentialStore() {
   Flush();
-}
-
-void CredentialStore::InstallForDataFolder(const std::filesystem::path& dataFolder) {
-  Slot().reset();
-  platform::PreferenceStore::Install(dataFolder / platform::PreferenceStore::kFileName);
-  Install(std::make_unique<CredentialStore>(platform::PreferenceStore::Instance(),
-                                            platform::SecretStore::Open(dataFolder)));
-}
-
-void CredentialStore::Install(std::unique_ptr<CredentialStore> store) {
-  Slot() = std::move(store);
-}
-
-CredentialStore& CredentialStore::Instance() {
-  auto& slot = Slot();
-  if (!slot) {
-    // Nothing installed: keep credentials for this run only.
-    slot = std::make_unique<CredentialStore>(platform::PreferenceStore::Instance(), nullptr);
-  }
-  return *slot;
-}
-
-void CredentialStore::Uninstall() {
-  Slot().reset();
 }
 
 int CredentialStore::UserId() const {

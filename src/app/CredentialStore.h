@@ -1,7 +1,5 @@
 #pragma once
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
 namespace platform {
@@ -18,16 +16,11 @@ class CredentialStore {
   static constexpr const char* kUserIdKey = "user_id";
   static constexpr const char* kAccessTokenKey = "access_token";
 
-  CredentialStore(platform::PreferenceStore& preferences,
-                  std::unique_ptr<platform::SecretStore> secrets);
+  // Both stores must outlive this one; without a secret store the token lives for this run only.
+  CredentialStore(platform::PreferenceStore& preferences, platform::SecretStore* secrets);
   ~CredentialStore();
-
-  // The stores of the app's data folder, read from disk: the preference file there and the
-  // secrets there (or in the desktop's secret service when one answers).
-  static void InstallForDataFolder(const std::filesystem::path& dataFolder);
-  static void Install(std::unique_ptr<CredentialStore> store);
-  static CredentialStore& Instance();
-  static void Uninstall();
+  CredentialStore(const CredentialStore&) = delete;
+  CredentialStore& operator=(const CredentialStore&) = delete;
 
   int UserId() const;
   void SetUserId(int userId);
@@ -44,7 +37,7 @@ class CredentialStore {
 
  private:
   platform::PreferenceStore& preferences;
-  std::unique_ptr<platform::SecretStore> secrets;
+  platform::SecretStore* secrets;
   std::string token;
   bool tokenDirty = false;
 };

@@ -2,7 +2,8 @@
 
 #include "platform/engine/SceneObject.h"
 #include "platform/log/Log.h"
-#include "platform/os/KeyState.h"
+#include "app/AppServices.h"
+#include "platform/os/OsServices.h"
 
 namespace app {
 
@@ -24,7 +25,7 @@ void BehaviourController::SetCharacterState(CharacterState state) {
 }
 
 void BehaviourController::HandleInput() {
-  const platform::KeyState& keys = platform::KeyState::Get();
+  const platform::KeyState& keys = app::AppServices::Current().Os().Keys();
   if (keys.WasPressedThisFrame(Key::A)) {
     SetCharacterState(CharacterState::PreIdle);
   }

@@ -7,7 +7,8 @@
 #include "platform/engine/Time.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Transform.h"
-#include "platform/os/KeyState.h"
+#include "app/AppServices.h"
+#include "platform/os/OsServices.h"
 
 namespace app {
 
@@ -77,7 +78,7 @@ platform::Routine ChatModeSwitcherBase::Transition(glm::vec3 startScale, glm::ve
 }
 
 void ChatModeSwitcherBase::HandleInput() {
-  if (platform::KeyState::Get().WasPressedThisFrame(platform::Key::Space)) {
+  if (app::AppServices::Current().Os().Keys().WasPressedThisFrame(platform::Key::Space)) {
     SwitchChatMode(!isTextMode);
   }
 }

@@ -4,7 +4,8 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/log/Log.h"
-#include "platform/os/KeyState.h"
+#include "app/AppServices.h"
+#include "platform/os/OsServices.h"
 
 namespace app {
 
@@ -56,7 +57,7 @@ void FaceActionController::Update() {
 }
 
 void FaceActionController::HandleKeys() {
-  const platform::KeyState& keys = platform::KeyState::Get();
+  const platform::KeyState& keys = app::AppServices::Current().Os().Keys();
   if (keys.WasPressedThisFrame(Key::A)) {
     mouthFlapping = true;
   }

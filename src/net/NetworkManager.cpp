@@ -5,11 +5,10 @@
 #include <cstdlib>
 #include <typeinfo>
 
-#include "app/AppSettings.h"
-#include "app/ApplicationManager.h"
+#include <stdexcept>
+
 #include "platform/net/HttpHeaderRules.h"
 #include "platform/net/HttpStatus.h"
-#include "ui/ToastUIToolkit.h"
 
 namespace app {
 
@@ -19,14 +18,7 @@ namespace {
 
 std::mutex instanceLock;
 std::atomic<NetworkManager*> instance{nullptr};
-
-void ShowToast(const std::string& message) {
-  if (ToastUIToolkit::Instance != nullptr) {
-    ToastUIToolkit::Instance->Show(message, 3.0f, ToastPosition::Bottom);
-  } else {
-    Log::Warning("No toast component in this scene; not shown: {0}", message);
-  }
-}
+NetworkManager::Backing configured;
 
 }  // namespace
 
@@ -36,7 +28,10 @@ NetworkManager& NetworkManager::Instance() {
     std::lock_guard lock(instanceLock);
     current = instance.load(std::memory_order_relaxed);
     if (current == nullptr) {
-      current = new NetworkManager();
+      if (configured.client == nullptr) {
+        throw std::logic_error("the HTTP layer has no client: the app's services are not built");
+      }
+      current = new NetworkManager(configured);
       instance.store(current, std::memory_order_release);
       current->CheckAndSetCachedToken();
     }
@@ -53,11 +48,27 @@ bool NetworkManager::HasInstance() {
   return instance.load() != nullptr;
 }
 
-NetworkManager::NetworkManager() : BaseUrl(AppSettings::Instance().BaseUrl()), TimeoutSeconds(30) {
+void NetworkManager::Configure(Backing backing) {
+  std::lock_guard lock(instanceLock);
+  configured = std::move(backing);
+}
+
+NetworkManager::NetworkManager(const Backing& backing)
+    : BaseUrl(backing.baseUrl), TimeoutSeconds(30), client(*backing.client) {
   defaultHeaders = {{"Accept", "application/json"}, {"User-Agent", kUserAgent}};
-  platform::HttpClientOptions options;
-  options.caBundlePath = AppSettings::Instance().caBundlePath;
-  client = std::make_unique<platform::HttpClient>(options);
+}
+
+void NetworkManager::SetSessionHooks(NetworkSessionHooks hooks) {
+  session = std::move(hooks);
+  CheckAndSetCachedToken();
+}
+
+void NetworkManager::ShowMessage(const std::string& message) const {
+  if (session.showMessage) {
+    session.showMessage(message);
+  } else {
+    Log::Warning("Nobody shows messages to the user now; not shown: {0}", message);
+  }
 }
 
 void NetworkManager::SetDefaultHeader(const std::string& key, const std::string& value) {
@@ -86,10 +97,7 @@ void NetworkManager::ClearAuthToken() {
 }
 
 std::string NetworkManager::GetCachedToken() const {
-  // Read through the registered manager each time: the layer outlives no manager in the app,
-  // but a test may replace it.
-  ApplicationManager* manager = ApplicationManager::Instance;
-  return manager ? manager->GetToken() : std::string();
+  return session.currentToken ? session.currentToken() : std::string();
 }
 
 void NetworkManager::CheckAndSetCachedToken() {
@@ -141,7 +149,7 @@ void NetworkManager::SetCustomHeaders(platform::HttpRequest& request,
 }
 
 platform::Task<platform::HttpResponse> NetworkManager::Send(platform::HttpRequest request) {
-  platform::HttpResponse response = co_await client->SendAsync(std::move(request));
+  platform::HttpResponse response = co_await client.SendAsync(std::move(request));
   if (response.error) {
     throw HttpRequestError(response.error->message);
   }
@@ -158,12 +166,12 @@ void NetworkManager::FailForStatus(const platform::HttpResponse& response,
   switch (response.status) {
     case 400:
       Log::Error("验证码过期");
-      ShowToast("验证码过期了,重新获取一下吧");
+      ShowMessage("验证码过期了,重新获取一下吧");
       break;
     case 401:
       Log::Error("未授权，可能需要重新登录");
-      if (ApplicationManager* manager = ApplicationManager::Instance) {
-        manager->SwitchToLoginScene();
+      if (session.onUnauthorized) {
+        session.onUnauthorized();
       }
       break;
     case 403:
@@ -174,7 +182,7 @@ void NetworkManager::FailForStatus(const platform::HttpResponse& response,
       break;
     case 500:
       Log::Error("服务器内部错误");
-      ShowToast("出了一些问题！");
+      ShowMessage("出了一些问题！");
       break;
     default:
       Log::Error("未知错误: {0}", platform::HttpStatus::Name(response.status));
@@ -194,7 +202,7 @@ void NetworkManager::Track(platform::Task<void> delivery) {
 }
 
 size_t NetworkManager::InFlight() const {
-  return client->InFlight();
+  return client.InFlight();
 }
 
 std::string NetworkManager::Describe(const std::exception& e) {

@@ -14,14 +14,13 @@
 
 #include "net/HttpRequestError.h"
 #include "net/JsonRecord.h"
+#include "net/NetworkSessionHooks.h"
 #include "net/SecretMask.h"
 #include "platform/engine/Task.h"
 #include "platform/log/Log.h"
 #include "platform/net/HttpClient.h"
 
 namespace app {
-
-class ApplicationManager;
 
 // The app's one HTTP client for the backend's JSON API: default headers with the bearer token
 // kept in step with the persisted one, relative endpoints joined to the base address, records
@@ -31,10 +30,22 @@ class NetworkManager {
   using HeaderMap = std::vector<std::pair<std::string, std::string>>;
   static constexpr const char* kUserAgent = "Companion-App/1.0";
 
+  // What the instance is made from when it is first used: the backend's base address and the
+  // process's HTTP client, which must outlive the instance. Set by the owner of the app's
+  // services, which also destroys the instance before the client.
+  struct Backing {
+    std::string baseUrl;
+    platform::HttpClient* client = nullptr;
+  };
+  static void Configure(Backing backing);
+
+  // Made on first use from the configured backing; throws when nothing is configured.
   static NetworkManager& Instance();
   // Ends the instance (tests, shutdown): in-flight requests are abandoned.
   static void DestroyInstance();
   static bool HasInstance();
+
+  void SetSessionHooks(NetworkSessionHooks hooks);
 
   std::string BaseUrl;
   int TimeoutSeconds = 30;
@@ -134,7 +145,8 @@ class NetworkManager {
   size_t InFlight() const;
 
  private:
-  NetworkManager();
+  explicit NetworkManager(const Backing& backing);
+  void ShowMessage(const std::string& message) const;
 
   template <class D>
   static std::string Serialize(const D& data) {
@@ -218,7 +230,8 @@ class NetworkManager {
   static std::string Describe(const std::exception& e);
 
   HeaderMap defaultHeaders;
-  std::unique_ptr<platform::HttpClient> client;
+  platform::HttpClient& client;
+  NetworkSessionHooks session;
   std::vector<platform::Task<void>> deliveries;
 };
 

@@ -1,12 +1,12 @@
 #include "screens/Feedback.h"
 
-#include <exception>
 #include <optional>
 
 #include "app/ApplicationManager.h"
 #include "net/FeedbackRequest.h"
 #include "net/FeedbackResponse.h"
 #include "net/NetworkManager.h"
+#include "platform/engine/Attempt.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/log/Log.h"
 #include "platform/uitree/Button.h"
@@ -63,15 +63,11 @@ void Feedback::OnSubmitButtonClicked() {
 platform::Routine Feedback::SubmitRoutine(std::string text) {
   FeedbackRequest request;
   request.content = text;
-  std::optional<FeedbackResponse> response;
-  try {
-    response = co_await NetworkManager::Instance().PostAsync<FeedbackResponse>("/api/user/feedback",
-                                                                               request);
-  } catch (const std::exception& e) {
-    // The request layer has shown what the user needs; the text stays for another try.
-    Log::Error("提交意见反馈异常:{0}", e.what());
-  }
+  const auto response = co_await platform::Attempt(
+      NetworkManager::Instance().PostAsync<FeedbackResponse>("/api/user/feedback", request));
   if (!response) {
+    // The request layer has shown what the user needs; the text stays for another try.
+    Log::Error("提交意见反馈异常:{0}", response.failure);
     co_return;
   }
   ScreenToast::Show(response->code == 200 ? "反馈成功" : "反馈失败");

@@ -1,8 +1,7 @@
 #include "screens/Login.h"
 
-#include <exception>
 
-#include "app/AppSettings.h"
+#include "app/AppServices.h"
 #include "app/ApplicationManager.h"
 #include "app/CredentialStore.h"
 #include "net/LoginRequest.h"
@@ -10,6 +9,7 @@
 #include "net/NetworkManager.h"
 #include "net/SendCodeRequest.h"
 #include "net/SendCodeResponse.h"
+#include "platform/engine/Attempt.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Seconds.h"
 #include "platform/log/Log.h"
@@ -105,7 +105,8 @@ std::string Login::GetTestCode() const {
 }
 
 void Login::OpenSitePage(const char* path) {
-  platform::OsServices::Get().GetBrowser().OpenUrl(AppSettings::Instance().SiteOrigin() + path);
+  AppServices& services = AppServices::Current();
+  services.Os().GetBrowser().OpenUrl(services.Settings().SiteOrigin() + path);
 }
 
 void Login::OnGetCodeButtonClicked() {
@@ -134,16 +135,10 @@ void Login::SendCodeRequest(const std::string& phoneNumber) {
 platform::Routine Login::SendCodeRoutine(std::string phoneNumber) {
   app::SendCodeRequest request;
   request.phone_number = phoneNumber;
-  std::optional<SendCodeResponse> response;
-  std::string failure;
-  try {
-    response = co_await NetworkManager::Instance().PostAsync<SendCodeResponse>(
-        "/api/auth/send_code", request);
-  } catch (const std::exception& e) {
-    failure = e.what();
-  }
+  const auto response = co_await platform::Attempt(
+      NetworkManager::Instance().PostAsync<SendCodeResponse>("/api/auth/send_code", request));
   if (!response) {
-    Log::Error("验证码发送异常:{0}", failure);
+    Log::Error("验证码发送异常:{0}", response.failure);
     ScreenToast::Show("验证码发送异常");
     co_return;
   }
@@ -209,16 +204,10 @@ platform::Routine Login::LoginRoutine(std::string phoneNumber, std::string verif
   request.phone_number = phoneNumber;
   request.verification_code = verificationCode;
   request.referral_code = referralCode;
-  std::optional<LoginResponse> response;
-  std::string failure;
-  try {
-    response =
-        co_await NetworkManager::Instance().PostAsync<LoginResponse>("/api/auth/login", request);
-  } catch (const std::exception& e) {
-    failure = e.what();
-  }
+  const auto response = co_await platform::Attempt(
+      NetworkManager::Instance().PostAsync<LoginResponse>("/api/auth/login", request));
   if (!response) {
-    Log::Error("登录异常:{0}", failure);
+    Log::Error("登录异常:{0}", response.failure);
     ScreenToast::Show("登录异常");
     co_return;
   }
@@ -242,7 +231,7 @@ platform::Routine Login::LoginRoutine(std::string phoneNumber, std::string verif
         break;
       }
       appManager->saveUserInfo(response->user_id, token);
-      Log::Info("登录成功: {0}", CredentialStore::Instance().UserId());
+      Log::Info("登录成功: {0}", AppServices::Current().Credentials().UserId());
       appManager->GetUserInfo(response->user_id, token);
       break;
     }

@@ -1,12 +1,12 @@
 #include "screens/Register.h"
 
-#include <exception>
 #include <optional>
 
 #include "app/ApplicationManager.h"
 #include "net/NetworkManager.h"
 #include "net/RegisterRequest.h"
 #include "net/RegisterResponse.h"
+#include "platform/engine/Attempt.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/log/Log.h"
 #include "platform/text/UnicodeText.h"
@@ -79,14 +79,11 @@ platform::Routine Register::RegisterRoutine(std::string name, std::string age) {
   request.nickname = name;
   // As typed: "+30" and "030" travel as they are.
   request.age = age;
-  std::optional<RegisterResponse> response;
-  try {
-    response = co_await NetworkManager::Instance().PostAsync<RegisterResponse>(
-        "/api/auth/complete_register", request);
-  } catch (const std::exception& e) {
-    Log::Error("注册异常:{0}", e.what());
-  }
+  const auto response = co_await platform::Attempt(
+      NetworkManager::Instance().PostAsync<RegisterResponse>("/api/auth/complete_register",
+                                                             request));
   if (!response) {
+    Log::Error("注册异常:{0}", response.failure);
     co_return;
   }
   if (!response->success) {

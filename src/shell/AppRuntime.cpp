@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
+#include "app/AppServices.h"
 #include "app/AppSettings.h"
-#include "app/CredentialStore.h"
 #include "devserver/DevServer.h"
-#include "net/NetworkManager.h"
+#include "platform/net/HttpClient.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/log/CaptureLogSink.h"
 #include "platform/log/FileLogSink.h"
@@ -44,11 +44,7 @@ AppRuntime::AppRuntime(const Settings& given)
     : settings(given), capture(std::make_shared<platform::CaptureLogSink>()) {}
 
 AppRuntime::~AppRuntime() {
-  // The HTTP client goes before the frame loop whose queue its worker posts answers to; the
-  // screens' pending requests cancel safely through it either way.
-  app::NetworkManager::DestroyInstance();
-  loop.reset();
-  app::CredentialStore::Uninstall();
+  services.reset();
   if (localBackend) {
     localBackend->Stop();
   }
@@ -98,19 +94,20 @@ bool AppRuntime::Start(std::string* error) {
     platform::Log::Info("本地后端已启动: {0}", backendUrl);
   }
 
-  app::AppSettings& appSettings = app::AppSettings::Instance();
+  app::AppSettings appSettings;
   appSettings.backendUrl = backendUrl;
   appSettings.dataDir = settings.dataDir;
   appSettings.siteUrl = settings.siteUrl;
   appSettings.caBundlePath = settings.caBundlePath;
+  services = std::make_unique<app::AppServices>(std::move(appSettings));
 
-  app::CredentialStore::InstallForDataFolder(settings.dataDir);
-  app::NetworkManager::DestroyInstance();
-
-  loop = std::make_unique<platform::FrameLoop>();
-  SceneCatalog::RegisterAll(loop->Scenes());
-  loop->Scenes().LoadSceneAsync("Start");
+  SceneCatalog::RegisterAll(Loop().Scenes());
+  Loop().Scenes().LoadSceneAsync("Start");
   return true;
+}
+
+platform::FrameLoop& AppRuntime::Loop() {
+  return services->Loop();
 }
 
 std::string AppRuntime::LatestSmsCode(const std::string& phone) const {
@@ -124,9 +121,7 @@ std::string AppRuntime::LatestSmsCode(const std::string& phone) const {
 }
 
 bool AppRuntime::Idle() {
-  const bool noRequests =
-      !app::NetworkManager::HasInstance() || app::NetworkManager::Instance().InFlight() == 0;
-  return noRequests && loop->Queue().Empty();
+  return services->Http().InFlight() == 0 && Loop().Queue().Empty();
 }
 
 }  // namespace shell

@@ -18,6 +18,10 @@ class FileLogSink;
 class CaptureLogSink;
 }  // namespace platform
 
+namespace app {
+class AppServices;
+}
+
 namespace shell {
 
 struct ShellOptions;
@@ -45,7 +49,7 @@ class AppRuntime {
   // False, with the reason, when the app cannot start (the local backend would not open).
   bool Start(std::string* error);
 
-  platform::FrameLoop& Loop() { return *loop; }
+  platform::FrameLoop& Loop();
   platform::CaptureLogSink& Logs() { return *capture; }
   bool UsesLocalBackend() const { return localBackend != nullptr; }
   const std::string& BackendUrl() const { return backendUrl; }
@@ -60,7 +64,7 @@ class AppRuntime {
   std::unique_ptr<devserver::DevServer> localBackend;
   std::shared_ptr<platform::FileLogSink> fileLog;
   std::shared_ptr<platform::CaptureLogSink> capture;
-  std::unique_ptr<platform::FrameLoop> loop;
+  std::unique_ptr<app::AppServices> services;
   mutable std::mutex smsMutex;
   std::vector<std::pair<std::string, std::string>> smsCodes;
 };

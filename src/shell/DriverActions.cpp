@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "app/AppServices.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/os/Key.h"
 #include "platform/os/OsServices.h"
@@ -165,7 +166,7 @@ DriverActions::Json DriverActions::Keyboard(const DriverFields& fields) {
     throw DriverError("\"status\" must be \"done\" or \"canceled\"");
   }
   const auto text = fields.OptionalString("text");
-  const auto handle = platform::OsServices::Get().Keyboard().Current();
+  const auto handle = app::AppServices::Current().Os().Keyboard().Current();
   if (handle == nullptr || !handle->Active()) {
     throw DriverError("the on-screen keyboard is not open");
   }

@@ -7,6 +7,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/AppServices.h"
 #include "app/ApplicationManager.h"
 #include "app/CredentialStore.h"
 #include "platform/engine/FrameLoop.h"
@@ -222,7 +223,7 @@ Json DriverSession::Logs(const DriverFields& fields) {
 
 Json DriverSession::Prefs(const DriverFields& fields) {
   fields.Allow({"set"});
-  app::CredentialStore& store = app::CredentialStore::Instance();
+  app::CredentialStore& store = app::AppServices::Current().Credentials();
   if (fields.Has("set")) {
     const DriverFields set(fields.Object("set"));
     set.Allow({"user_id", "access_token"});
@@ -245,13 +246,13 @@ Json DriverSession::Prefs(const DriverFields& fields) {
 
 Json DriverSession::Browser(const DriverFields& fields) {
   fields.Allow({});
-  return Json{{"opened", platform::OsServices::Get().GetBrowser().Opened()}};
+  return Json{{"opened", app::AppServices::Current().Os().GetBrowser().Opened()}};
 }
 
 Json DriverSession::Display(const DriverFields& fields) {
   fields.Allow({});
   const bool never =
-      platform::OsServices::Get().Display().GetSleepTimeout() == platform::SleepTimeout::Never;
+      app::AppServices::Current().Os().Display().GetSleepTimeout() == platform::SleepTimeout::Never;
   return Json{{"sleep", never ? "never" : "system"}};
 }
 
@@ -264,7 +265,7 @@ Json DriverSession::Quit(const DriverFields& fields) {
 std::string DriverSession::WithoutSecrets(std::string text) {
   // Tokens are long and random; a short one could match ordinary text and is left alone.
   constexpr size_t kShortest = 8;
-  const std::string& token = app::CredentialStore::Instance().Token();
+  const std::string& token = app::AppServices::Current().Credentials().Token();
   if (token.size() < kShortest) {
     return text;
   }

@@ -21,9 +21,9 @@ TEST_P(BootDecision, RoutesFromThePersistedCredentialsToTheRightScene) {
   const BootCase c = GetParam();
   server.Answer("/api/auth/user/profile_by_token", c.status, c.body);
   if (c.userId != 0 || *c.token != '\0') {
-    CredentialStore::Instance().SetUserId(c.userId);
-    CredentialStore::Instance().SetToken(c.token);
-    CredentialStore::Instance().Save();
+    Credentials().SetUserId(c.userId);
+    Credentials().SetToken(c.token);
+    Credentials().Save();
   }
   ApplicationManager& manager = StartManager();
   manager.OnStartAppAnimationComplete();
@@ -70,9 +70,9 @@ TEST_F(SessionFixture, NicknameWithAgeZeroRoutesToRegister) {
 
 TEST_F(SessionFixture, UnauthorizedBootFetchMakesExactlyOneTransitionToLogin) {
   server.Answer("/api/auth/user/profile_by_token", 401, R"({"message":"expired"})");
-  CredentialStore::Instance().SetUserId(7);
-  CredentialStore::Instance().SetToken("old-token");
-  CredentialStore::Instance().Save();
+  Credentials().SetUserId(7);
+  Credentials().SetToken("old-token");
+  Credentials().Save();
   StartManager().OnStartAppAnimationComplete();
   int loads = 0;
   std::string last;
@@ -90,7 +90,7 @@ TEST_F(SessionFixture, UnauthorizedBootFetchMakesExactlyOneTransitionToLogin) {
   EXPECT_EQ(last, "Login");
   EXPECT_EQ(ActiveScene(), "Login");
   // A failure keeps the keys: the next launch tries again.
-  EXPECT_EQ(CredentialStore::Instance().UserId(), 7);
+  EXPECT_EQ(Credentials().UserId(), 7);
 }
 
 TEST_F(SessionFixture, SignOutForgetsTheKeysAndTheBearerHeaderAcrossARestart) {
@@ -103,31 +103,31 @@ TEST_F(SessionFixture, SignOutForgetsTheKeysAndTheBearerHeaderAcrossARestart) {
     hasAuthorization = hasAuthorization || key == "Authorization";
   }
   EXPECT_FALSE(hasAuthorization);
-  CredentialStore::Instance().Flush();
+  Credentials().Flush();
 
-  InstallStores();  // a new launch
-  EXPECT_EQ(CredentialStore::Instance().UserId(), 0);
-  EXPECT_EQ(CredentialStore::Instance().Token(), "");
+  Relaunch();  // a new launch
+  EXPECT_EQ(Credentials().UserId(), 0);
+  EXPECT_EQ(Credentials().Token(), "");
 }
 
 TEST_F(SessionFixture, CredentialsSurviveARestart) {
   StartManager().saveUserInfo(42, "secret-token");
-  CredentialStore::Instance().Flush();
-  InstallStores();
-  EXPECT_EQ(CredentialStore::Instance().UserId(), 42);
-  EXPECT_EQ(CredentialStore::Instance().Token(), "secret-token");
-  EXPECT_FALSE(platform::PreferenceStore::Instance().HasKey("access_token"))
+  Credentials().Flush();
+  Relaunch();
+  EXPECT_EQ(Credentials().UserId(), 42);
+  EXPECT_EQ(Credentials().Token(), "secret-token");
+  EXPECT_FALSE(services->Preferences().HasKey("access_token"))
       << "the token is not kept in the clear next to the preferences";
 }
 
 TEST_F(SessionFixture, DisplaySleepFollowsTheVoiceSessionAndReturnsToTheSystemAtExit) {
   ApplicationManager& manager = StartManager();
-  auto& display = platform::OsServices::Get().Display();
+  auto& display = services->Os().Display();
   manager.DisableScreenTimeout();
   EXPECT_EQ(display.GetSleepTimeout(), platform::SleepTimeout::Never);
   manager.EnableScreenTimeout();
   EXPECT_EQ(display.GetSleepTimeout(), platform::SleepTimeout::SystemSetting);
   manager.DisableScreenTimeout();
-  loop.reset();
+  loop->Scenes().DestroyAll();  // the app's exit
   EXPECT_EQ(display.GetSleepTimeout(), platform::SleepTimeout::SystemSetting);
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "app/AppSettings.h"
+#include "app/AppServices.h"
 #include "app/ApplicationManager.h"
 #include "app/CredentialStore.h"
 #include "app/SceneTransitionManager.h"
@@ -31,14 +31,29 @@ class SessionFixture : public ::testing::Test {
 
   void SetUp() override {
     platform::Logger::Instance().AddSink(capture);
-    platform::OsServices::Reset();
     std::string pattern = (std::filesystem::temp_directory_path() / "session-XXXXXX").string();
     dataDir = ::mkdtemp(pattern.data());
-    app::AppSettings::Instance().backendUrl = server.Url() + "/";
-    app::AppSettings::Instance().dataDir = dataDir;
-    InstallStores();
-    app::NetworkManager::DestroyInstance();
-    loop = std::make_unique<platform::FrameLoop>();
+    app::AppSettings settings;
+    settings.backendUrl = server.Url() + "/";
+    settings.dataDir = dataDir;
+    services = std::make_unique<app::AppServices>(std::move(settings));
+    RegisterScenes();
+  }
+
+  void TearDown() override {
+    services.reset();
+    platform::Logger::Instance().RemoveSink(capture);
+    std::filesystem::remove_all(dataDir);
+  }
+
+  // A new launch of the app: stores read back from the data folder, a fresh loop and layer.
+  void Relaunch() {
+    services->Reset();
+    RegisterScenes();
+  }
+
+  void RegisterScenes() {
+    loop = &services->Loop();
     for (const char* name : {"Start", "Login", "Register", "Main", "Setting", "Feedback"}) {
       loop->Scenes().Register(name, [name](platform::Scene& scene) {
         scene.CreateObject(std::string(name) + ".marker");
@@ -46,19 +61,7 @@ class SessionFixture : public ::testing::Test {
     }
   }
 
-  void TearDown() override {
-    app::NetworkManager::DestroyInstance();
-    loop.reset();
-    app::CredentialStore::Uninstall();
-    platform::Logger::Instance().RemoveSink(capture);
-    std::filesystem::remove_all(dataDir);
-  }
-
-  // Stores for the data folder, as a new launch of the app would open them.
-  void InstallStores() {
-    platform::PreferenceStore::Install(dataDir / platform::PreferenceStore::kFileName);
-    app::CredentialStore::InstallForDataFolder(dataDir);
-  }
+  app::CredentialStore& Credentials() { return services->Credentials(); }
 
   // The start scene's manager, registered as the app does.
   app::ApplicationManager& StartManager() {
@@ -87,5 +90,6 @@ class SessionFixture : public ::testing::Test {
   std::shared_ptr<platform::CaptureLogSink> capture = std::make_shared<platform::CaptureLogSink>();
   ScriptedServer server;
   std::filesystem::path dataDir;
-  std::unique_ptr<platform::FrameLoop> loop;
+  std::unique_ptr<app::AppServices> services;
+  platform::FrameLoop* loop = nullptr;
 };

@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "app/AppServices.h"
 #include "character/CharacterAssembly.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/log/CaptureLogSink.h"
 #include "platform/log/Logger.h"
-#include "platform/os/OsServices.h"
 
 namespace app::testing {
 
@@ -37,7 +37,6 @@ class LogCapture {
 // woken, started and updated once).
 struct CharacterScene {
   CharacterScene() {
-    platform::OsServices::Reset();
     loop.Scenes().Register(
         "Main", [this](platform::Scene& scene) { objects = CharacterAssembly::Build(scene); });
     loop.Scenes().LoadSceneAsync("Main");
@@ -51,7 +50,8 @@ struct CharacterScene {
   }
 
   LogCapture log;
-  platform::FrameLoop loop;
+  AppServices services;
+  platform::FrameLoop& loop = services.Loop();
   CharacterAssembly::Objects objects;
 };
 

@@ -7,7 +7,7 @@
 #include "character/BehaviourController.h"
 #include "character/CharacterStateController.h"
 #include "character/IdleBehaviorController.h"
-#include "platform/os/KeyState.h"
+#include "platform/os/OsServices.h"
 
 using namespace app;
 using namespace app::testing;
@@ -255,7 +255,7 @@ TEST(CharacterStateController, WithoutAnAnimatorStatesAreStillRecorded) {
 TEST(BehaviourController, DeveloperKeysAskForTheirStates) {
   CharacterScene scene;
   auto& o = scene.objects;
-  platform::KeyState& keys = platform::KeyState::Get();
+  platform::KeyState& keys = scene.services.Os().Keys();
   const std::pair<platform::Key, State> kKeys[] = {{platform::Key::B, State::Listening},
                                                    {platform::Key::C, State::Thinking},
                                                    {platform::Key::D, State::Speaking},

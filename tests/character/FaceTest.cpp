@@ -6,7 +6,7 @@
 #include "character/BlendShapeController.h"
 #include "character/FaceActionController.h"
 #include "platform/graphics/SkinnedMesh.h"
-#include "platform/os/KeyState.h"
+#include "platform/os/OsServices.h"
 
 using namespace app;
 using namespace app::testing;
@@ -20,7 +20,6 @@ constexpr int kBrow = 2;
 // A face mesh with three shapes, its blend-shape controller and face actions, started.
 struct Face {
   Face() {
-    platform::OsServices::Reset();
     platform::SceneObject& object = loop.Scenes().CreateObject("face");
     mesh = &object.AddComponent<platform::SkinnedMesh>(
         std::vector<std::string>{"blendShape1.Mouth_Open", "blendShape2.Close_Eye", "Brow_Up"});
@@ -42,7 +41,8 @@ struct Face {
   }
 
   LogCapture log;
-  platform::FrameLoop loop;
+  AppServices services;
+  platform::FrameLoop& loop = services.Loop();
   platform::SkinnedMesh* mesh = nullptr;
   BlendShapeController* shapes = nullptr;
   FaceActionController* actions = nullptr;
@@ -127,7 +127,8 @@ TEST(BlendShapeController, MapsServerNamesFirstEntryFirstAndAFaceAtRestCostsNoUp
 
 TEST(BlendShapeController, WithoutAMeshItStaysInactive) {
   LogCapture log;
-  platform::FrameLoop loop;
+  AppServices services;
+  platform::FrameLoop& loop = services.Loop();
   platform::SceneObject& object = loop.Scenes().CreateObject("face");
   auto& shapes = object.AddComponent<BlendShapeController>();
   shapes.blendShapeMaps = {{"s_blink", "blendShape2.Close_Eye"}};
@@ -144,7 +145,8 @@ TEST(BlendShapeController, WithoutAMeshItStaysInactive) {
 
 TEST(FaceActionController, WithoutABlendShapeControllerTheActionsDoNothing) {
   LogCapture log;
-  platform::FrameLoop loop;
+  AppServices services;
+  platform::FrameLoop& loop = services.Loop();
   platform::SceneObject& object = loop.Scenes().CreateObject("face");
   auto& actions = object.AddComponent<FaceActionController>();
   loop.Step(kFrame);
@@ -266,7 +268,7 @@ TEST(FaceActionController, BlinkShowsNothingFor1_7SecondsThenClosesFor0_3AndOpen
 
 TEST(FaceActionController, DeveloperKeysSwitchTheActions) {
   Face face;
-  platform::KeyState& keys = platform::KeyState::Get();
+  platform::KeyState& keys = AppServices::Current().Os().Keys();
   keys.Press(platform::Key::A);
   keys.Press(platform::Key::C);
   face.Frames(1);

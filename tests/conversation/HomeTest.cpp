@@ -6,12 +6,9 @@
 #include <vector>
 
 #include "app/ApplicationManager.h"
-#include "app/CredentialStore.h"
 #include "app/SceneTransitionManager.h"
 #include "conversation/MainScene.h"
 #include "platform/log/Logger.h"
-#include "platform/os/OsServices.h"
-#include "platform/storage/PreferenceStore.h"
 #include "platform/uitree/ScrollView.h"
 #include "platform/uitree/StyleSheet.h"
 #include "platform/uitree/TextField.h"
@@ -26,10 +23,9 @@ class MainScreen : public ::testing::Test {
     platform::Logger::Instance().SetStderrEnabled(false);
     std::string pattern = (std::filesystem::temp_directory_path() / "home-XXXXXX").string();
     dataDir = ::mkdtemp(pattern.data());
-    platform::OsServices::Reset();
-    platform::PreferenceStore::Install(dataDir / platform::PreferenceStore::kFileName);
-    app::CredentialStore::InstallForDataFolder(dataDir);
-    ui = std::make_unique<support::UiHarness>();
+    app::AppSettings settings;
+    settings.dataDir = dataDir;
+    ui = std::make_unique<support::UiHarness>(settings);
     auto& scenes = ui->Loop().Scenes();
     scenes.Register("Main", app::BuildMainScene);
     scenes.Register("Setting",
@@ -40,7 +36,6 @@ class MainScreen : public ::testing::Test {
   }
   void TearDown() override {
     ui.reset();
-    app::CredentialStore::Uninstall();
     platform::Logger::Instance().SetStderrEnabled(true);
     std::filesystem::remove_all(dataDir);
   }

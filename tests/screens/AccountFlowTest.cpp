@@ -53,14 +53,14 @@ TEST_F(AccountFlow, ANewUserSignsInCompletesTheProfileAndSignsOutWithoutTheToken
   ui->Type("vln-login__test-code-inner", "COMPANION1");
   ui->Tap("vlnLoginBtn");
   EXPECT_EQ(SettledScene(), "Register");
-  const std::string loginToken = app::CredentialStore::Instance().Token();
+  const std::string loginToken = Credentials().Token();
   EXPECT_FALSE(loginToken.empty());
 
   ui->Type("registerInputFieldName", "小明");
   ui->Type("registerInputFieldAge", "25");
   ui->Tap("registerButton");
   EXPECT_EQ(SettledScene(), "Main");
-  const std::string registeredToken = app::CredentialStore::Instance().Token();
+  const std::string registeredToken = Credentials().Token();
   Settle();
   EXPECT_EQ(manager->GetUserData()->nickname, "小明");
   EXPECT_EQ(manager->GetUserData()->age, 25);
@@ -70,7 +70,7 @@ TEST_F(AccountFlow, ANewUserSignsInCompletesTheProfileAndSignsOutWithoutTheToken
   ui->Tap("exitLogin");
   TapText("确认");
   EXPECT_EQ(SettledScene(), "Login");
-  EXPECT_EQ(app::CredentialStore::Instance().UserId(), 0);
+  EXPECT_EQ(Credentials().UserId(), 0);
 
   for (const auto& record : ui->Logs().Records()) {
     EXPECT_EQ(record.text.find(loginToken), std::string::npos) << record.text;

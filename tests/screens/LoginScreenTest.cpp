@@ -193,14 +193,14 @@ TEST_F(LoginScreen, InvitationVerdictDecidesWhetherTheUserIsSignedIn) {
       EXPECT_TRUE(Toasts().empty());
     }
     if (c.invitationUsed != 0) {
-      EXPECT_EQ(app::CredentialStore::Instance().UserId(), 0);
+      EXPECT_EQ(Credentials().UserId(), 0);
       EXPECT_TRUE(Sent(kProfile).empty());
       EXPECT_FALSE(Transitioning());
       EXPECT_EQ(ActiveScene(), "Login");
     }
   }
-  EXPECT_EQ(app::CredentialStore::Instance().UserId(), 7);
-  EXPECT_EQ(app::CredentialStore::Instance().Token(), "tok-secret-7");
+  EXPECT_EQ(Credentials().UserId(), 7);
+  EXPECT_EQ(Credentials().Token(), "tok-secret-7");
   EXPECT_TRUE(ui->Logs().Contains("登录成功: 7"));
   EXPECT_EQ(SettledScene(), "Main");
   const auto profile = scripted.Last();
@@ -222,7 +222,7 @@ TEST_F(LoginScreen, RefusalsShowTheBackendsMessage) {
   ui->Tap("vlnLoginBtn");
   Settle();
   EXPECT_TRUE(Toasted("登录失败: 验证码错误"));
-  EXPECT_EQ(app::CredentialStore::Instance().UserId(), 0);
+  EXPECT_EQ(Credentials().UserId(), 0);
 }
 
 TEST_F(LoginScreen, FailedRequestsShowTheLayersToastThenTheScreensOwn) {
@@ -307,7 +307,7 @@ TEST_F(LoginScreen, LinksOpenTheirPageWithoutReachingTheConsentAround) {
   ui->Tap("privacyLink");
   ui->Tap("agreementLink");
 
-  EXPECT_EQ(platform::OsServices::Get().GetBrowser().Opened(),
+  EXPECT_EQ(Os().GetBrowser().Opened(),
             (std::vector<std::string>{"https://site.example/privacy-policy.html",
                                       "https://site.example/user-agreement.html"}));
   EXPECT_EQ(rowClicks, 0);

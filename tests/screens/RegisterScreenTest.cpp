@@ -74,7 +74,7 @@ TEST_F(RegisterScreen, BlankOrUntouchedFieldsAskForNameAndAge) {
 TEST_F(RegisterScreen, RefusalIsShownAndKeepsTheUserHere) {
   Submit("小明", "25");
   EXPECT_EQ(Toasts(), std::vector<std::string>{"注册失败: 稍后再试"});
-  EXPECT_EQ(app::CredentialStore::Instance().Token(), "tok-old-7");
+  EXPECT_EQ(Credentials().Token(), "tok-old-7");
   EXPECT_FALSE(Transitioning());
   EXPECT_EQ(ActiveScene(), "Register");
 }
@@ -94,8 +94,8 @@ TEST_F(RegisterScreen, SuccessKeepsTheNewCredentialsRefreshesTheProfileAndOpensM
   ui->Tap("registerButton");
 
   ASSERT_TRUE(StepUntil([&] { return Toasted("注册成功"); }));
-  EXPECT_EQ(app::CredentialStore::Instance().UserId(), 8);
-  EXPECT_EQ(app::CredentialStore::Instance().Token(), "tok-new-8");
+  EXPECT_EQ(Credentials().UserId(), 8);
+  EXPECT_EQ(Credentials().Token(), "tok-new-8");
   ASSERT_TRUE(StepUntil([&] { return manager->GetUserData()->nickname.has_value(); }));
   ui->StepSeconds(1);
   EXPECT_EQ(ActiveScene(), "Main");

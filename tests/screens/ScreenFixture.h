@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/AppSettings.h"
+#include "app/AppServices.h"
 #include "app/ApplicationManager.h"
 #include "app/CredentialStore.h"
 #include "app/SceneTransitionManager.h"
@@ -23,7 +23,6 @@
 #include "net/ScriptedServer.h"
 #include "platform/log/Logger.h"
 #include "platform/os/OsServices.h"
-#include "platform/storage/PreferenceStore.h"
 #include "platform/uitree/UiInput.h"
 #include "screens/AccountScenes.h"
 #include "support/UiHarness.h"
@@ -39,16 +38,14 @@ class ScreenFixture : public ::testing::Test {
     platform::Logger::Instance().SetStderrEnabled(false);
     std::string pattern = (std::filesystem::temp_directory_path() / "screens-XXXXXX").string();
     dataDir = ::mkdtemp(pattern.data());
-    app::AppSettings::Instance().siteUrl = kSite;
+    settings.siteUrl = kSite;
+    settings.dataDir = dataDir;
     UseBackend(scripted.Url());
     Launch();
   }
 
   void TearDown() override {
-    // The HTTP client goes before the frame loop whose queue its worker posts to.
-    app::NetworkManager::DestroyInstance();
     ui.reset();
-    app::CredentialStore::Uninstall();
     platform::Logger::Instance().SetStderrEnabled(true);
     std::filesystem::remove_all(dataDir);
   }
@@ -56,14 +53,11 @@ class ScreenFixture : public ::testing::Test {
   // A new run of the app on the same data folder: stores read back from disk, a fresh HTTP
   // layer, a fresh frame loop with the scenes and the application manager.
   void Launch() {
-    // The HTTP client goes before the frame loop whose queue its worker posts to.
-    app::NetworkManager::DestroyInstance();
-    ui.reset();
-    app::CredentialStore::Uninstall();
-    platform::OsServices::Reset();
-    platform::PreferenceStore::Install(dataDir / platform::PreferenceStore::kFileName);
-    app::CredentialStore::InstallForDataFolder(dataDir);
-    ui = std::make_unique<support::UiHarness>();
+    if (ui) {
+      ui->Relaunch();
+    } else {
+      ui = std::make_unique<support::UiHarness>(settings);
+    }
     auto& scenes = ui->Loop().Scenes();
     scenes.Register("Login", app::BuildLoginScene);
     scenes.Register("Register", app::BuildRegisterScene);
@@ -79,7 +73,10 @@ class ScreenFixture : public ::testing::Test {
   }
 
   void UseBackend(const std::string& url) {
-    app::AppSettings::Instance().backendUrl = url + "/";
+    settings.backendUrl = url + "/";
+    if (ui) {
+      ui->Services().Settings().backendUrl = settings.backendUrl;
+    }
     if (app::NetworkManager::HasInstance()) {
       app::NetworkManager::Instance().BaseUrl = url + "/";
     }
@@ -145,8 +142,12 @@ class ScreenFixture : public ::testing::Test {
     EXPECT_EQ(platform::UiInput::Tap(*shown), platform::UiActionResult::Done);
   }
 
+  app::CredentialStore& Credentials() { return ui->Services().Credentials(); }
+  platform::OsServices& Os() { return ui->Services().Os(); }
+
   ScriptedServer scripted;
   std::filesystem::path dataDir;
+  app::AppSettings settings;
   std::unique_ptr<support::UiHarness> ui;
   app::ApplicationManager* manager = nullptr;
   int mainLoads = 0;

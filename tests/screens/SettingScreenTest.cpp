@@ -49,8 +49,8 @@ TEST_F(SettingScreen, ConfirmedSignOutForgetsTheCredentialsAndARestartOpensLogin
 
   TapText("确认");
 
-  EXPECT_EQ(app::CredentialStore::Instance().UserId(), 0);
-  EXPECT_EQ(app::CredentialStore::Instance().Token(), "");
+  EXPECT_EQ(Credentials().UserId(), 0);
+  EXPECT_EQ(Credentials().Token(), "");
   EXPECT_FALSE(HasAuthorization());
   EXPECT_EQ(SettledScene(), "Login");
 
@@ -78,8 +78,8 @@ TEST_F(SettingScreen, CancelOrATapOnTheDimmedAreaKeepsTheUserSignedIn) {
     ui->StepSeconds(1);
     EXPECT_FALSE(Transitioning());
     EXPECT_EQ(ActiveScene(), "Setting");
-    EXPECT_EQ(app::CredentialStore::Instance().UserId(), 7);
-    EXPECT_EQ(app::CredentialStore::Instance().Token(), "tok-7");
+    EXPECT_EQ(Credentials().UserId(), 7);
+    EXPECT_EQ(Credentials().Token(), "tok-7");
     EXPECT_TRUE(HasAuthorization());
   }
 }

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "DriverFixture.h"
+#include "app/AppServices.h"
 #include "platform/os/OsServices.h"
 #include "platform/uitree/Button.h"
 #include "platform/uitree/Document.h"
@@ -170,7 +171,7 @@ TEST_F(DriverActionsPage, KeysReachTheFieldWithFocusAndTheKeyboardHandleGetsItsS
   Ok({{"cmd", "blur"}, {"name", "shownField"}});
   EXPECT_FALSE(shown->IsFocused());
 
-  const auto handle = platform::OsServices::Get().Keyboard().Open({});
+  const auto handle = app::AppServices::Current().Os().Keyboard().Open({});
   Ok({{"cmd", "keyboard"}, {"status", "done"}, {"text", "你好"}});
   EXPECT_EQ(handle->GetStatus(), platform::KeyboardHandle::Status::Done);
   EXPECT_EQ(handle->Text(), "你好");

@@ -1,4 +1,5 @@
 #include "DriverFixture.h"
+#include "app/AppServices.h"
 #include "app/CredentialStore.h"
 
 namespace shell::testing {
@@ -55,7 +56,7 @@ TEST_F(DriverJourney, ANewUserSignsUpAReturningUserGoesStraightToMainAndSigningO
   const Json signedIn = Ok({{"cmd", "prefs"}});
   EXPECT_GT(signedIn["user_id"].get<int>(), 0);
   EXPECT_EQ(signedIn["has_access_token"], true);
-  const std::string token = app::CredentialStore::Instance().Token();
+  const std::string token = app::AppServices::Current().Credentials().Token();
   ASSERT_FALSE(token.empty());
 
   Ok({{"cmd", "type"}, {"name", "registerInputFieldName"}, {"text", "小明"}});

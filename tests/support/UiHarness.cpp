@@ -12,16 +12,20 @@ namespace support {
 using platform::UiActionResult;
 using platform::UiInput;
 
-UiHarness::UiHarness()
-    : sink(std::make_shared<platform::CaptureLogSink>()),
-      loop(std::make_unique<platform::FrameLoop>()) {
+UiHarness::UiHarness(app::AppSettings settings) : sink(std::make_shared<platform::CaptureLogSink>()) {
   platform::Logger::Instance().AddSink(sink);
+  services = std::make_unique<app::AppServices>(std::move(settings));
 }
 
 UiHarness::~UiHarness() {
   documents.clear();
-  loop.reset();
+  services.reset();
   platform::Logger::Instance().RemoveSink(sink);
+}
+
+void UiHarness::Relaunch() {
+  documents.clear();
+  services->Reset();
 }
 
 std::filesystem::path UiHarness::SourceDir() {
@@ -43,7 +47,7 @@ platform::Document& UiHarness::NewDocument() {
 }
 
 void UiHarness::LoadScene(const std::string& name) {
-  auto operation = loop->Scenes().LoadSceneAsync(name);
+  auto operation = Loop().Scenes().LoadSceneAsync(name);
   ASSERT_NE(operation, nullptr) << "scene " << name << " is not registered";
   for (int i = 0; i < 10 && !operation->IsDone(); ++i) {
     Step();
@@ -53,7 +57,7 @@ void UiHarness::LoadScene(const std::string& name) {
 
 void UiHarness::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
-    loop->Step(kFrame);
+    Loop().Step(kFrame);
   }
 }
 

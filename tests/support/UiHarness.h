@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/AppServices.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/log/CaptureLogSink.h"
 #include "platform/uitree/Document.h"
@@ -13,23 +14,28 @@
 
 namespace support {
 
-// The headless harness every UI test stands on: a frame loop on the virtual clock, captured
-// log lines, documents loaded from files or scenes loaded by name, and the user's actions on
+// The headless harness every UI test stands on: the app's services (by default with no data
+// folder and no backend) and their frame loop on the virtual clock, captured log lines, documents loaded from files or scenes loaded by name, and the user's actions on
 // elements by name. Actions that can't be done (no such element, hidden, disabled) fail the
 // running test.
 class UiHarness {
  public:
   static constexpr double kFrame = 1.0 / 60;
 
-  UiHarness();
+  explicit UiHarness(app::AppSettings settings = {});
   ~UiHarness();
   UiHarness(const UiHarness&) = delete;
   UiHarness& operator=(const UiHarness&) = delete;
 
+  // A new launch of the app on the same settings (see AppServices::Reset); the harness's
+  // documents go with the old loop.
+  void Relaunch();
+
   // The source tree (COMPANION_SOURCE_DIR, as CTest sets it, or the working directory).
   static std::filesystem::path SourceDir();
 
-  platform::FrameLoop& Loop() { return *loop; }
+  app::AppServices& Services() { return *services; }
+  platform::FrameLoop& Loop() { return services->Loop(); }
   platform::CaptureLogSink& Logs() { return *sink; }
 
   // A document the harness keeps: loaded from a path (relative ones are under the source
@@ -59,7 +65,7 @@ class UiHarness {
   platform::Element* Require(std::string_view name);
 
   std::shared_ptr<platform::CaptureLogSink> sink;
-  std::unique_ptr<platform::FrameLoop> loop;
+  std::unique_ptr<app::AppServices> services;
   std::vector<std::unique_ptr<platform::Document>> documents;
 };
 

@@ -2,7 +2,6 @@
 
 #include <unordered_map>
 
-#include "platform/engine/FrameLoop.h"
 #include "platform/net/HttpWorker.h"
 
 namespace platform {
@@ -37,8 +36,9 @@ struct HttpClient::Core {
   }
 };
 
-HttpClient::HttpClient(HttpClientOptions options) : core(std::make_shared<Core>()) {
-  MainThreadQueue* queue = &FrameLoop::Current().Queue();
+HttpClient::HttpClient(MainThreadQueue& answers, HttpClientOptions options)
+    : core(std::make_shared<Core>()) {
+  MainThreadQueue* queue = &answers;
   std::weak_ptr<Core> weak = core;
   worker = std::make_unique<HttpWorker>(
       std::move(options), [queue, weak](uint64_t id, HttpResponse response) {

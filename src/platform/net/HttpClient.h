@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/Task.h"
 #include "platform/net/HttpClientOptions.h"
 #include "platform/net/HttpRequest.h"
@@ -16,13 +17,13 @@ class HttpWorker;
 // Sends requests on a worker thread and hands each answer back on the main thread, in the
 // frame's queue drain, never inside the call that sent it. Cleartext http goes only to this
 // machine; https certificates and host names are always verified. Used from the main thread;
-// it must be destroyed before the frame loop that was current when it was made.
+// it must be destroyed before the queue its answers are posted to.
 class HttpClient {
  public:
   using RequestId = uint64_t;
   using Callback = std::function<void(HttpResponse)>;
 
-  explicit HttpClient(HttpClientOptions options = {});
+  explicit HttpClient(MainThreadQueue& answers, HttpClientOptions options = {});
   // Aborts what is in flight: no callback runs and no pending task completes afterwards.
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;

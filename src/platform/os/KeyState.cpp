@@ -1,12 +1,6 @@
 #include "platform/os/KeyState.h"
 
-#include "platform/os/OsServices.h"
-
 namespace platform {
-
-KeyState& KeyState::Get() {
-  return OsServices::Get().Keys();
-}
 
 void KeyState::Press(Key key) {
   queued.push_back({key, true});

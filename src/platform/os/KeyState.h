@@ -3,7 +3,6 @@
 #include <set>
 #include <vector>
 
-#include "platform/engine/FrameLoop.h"
 #include "platform/os/Key.h"
 
 namespace platform {
@@ -13,8 +12,6 @@ namespace platform {
 // are seen by every update of that frame.
 class KeyState {
  public:
-  static KeyState& Get();
-
   bool WasPressedThisFrame(Key key) const { return pressedThisFrame.count(key) != 0; }
   bool WasReleasedThisFrame(Key key) const { return releasedThisFrame.count(key) != 0; }
   bool IsDown(Key key) const { return down.count(key) != 0; }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/engine/FrameLoop.h"
 #include "platform/os/Browser.h"
 #include "platform/os/DisplaySleep.h"
 #include "platform/os/KeyState.h"
@@ -11,17 +12,19 @@
 
 namespace platform {
 
-// The operating system's services as the app sees them. Headless implementations by default;
-// the desktop shell may install its own.
+// The operating system's services as the app sees them, for one frame loop: the key state
+// turns over at the start of each of its frames. Headless implementations by default; the
+// desktop shell may install its own.
 class OsServices {
  public:
-  static OsServices& Get();
-  // Back to fresh headless services (tests).
-  static void Reset();
+  explicit OsServices(FrameLoop& loop);
+  ~OsServices();
+  OsServices(const OsServices&) = delete;
+  OsServices& operator=(const OsServices&) = delete;
 
   MicrophonePermission& Microphone() { return *microphone; }
   OnScreenKeyboard& Keyboard() { return *keyboard; }
-  KeyState& Keys();
+  KeyState& Keys() { return keys; }
   DisplaySleep& Display() { return *display; }
   Browser& GetBrowser() { return *browser; }
   WallClock& Clock() { return clock; }
@@ -30,8 +33,8 @@ class OsServices {
   void SetDisplay(std::unique_ptr<DisplaySleep> value) { display = std::move(value); }
 
  private:
-  OsServices();
-
+  FrameLoop& loop;
+  FrameLoop::HookId keyHook;
   std::unique_ptr<MicrophonePermission> microphone;
   std::unique_ptr<OnScreenKeyboard> keyboard;
   KeyState keys;

@@ -11,32 +11,8 @@
 
 namespace platform {
 
-namespace {
-std::unique_ptr<PreferenceStore>& Slot() {
-  static std::unique_ptr<PreferenceStore> store;
-  return store;
-}
-}  // namespace
-
 PreferenceStore::PreferenceStore(std::filesystem::path path) : file(std::move(path)) {
   Load();
-}
-
-PreferenceStore& PreferenceStore::Instance() {
-  auto& slot = Slot();
-  if (!slot) {
-    // Nobody installed a store: keep values in memory only, under a name no file has.
-    slot = std::make_unique<PreferenceStore>(std::filesystem::path());
-  }
-  return *slot;
-}
-
-void PreferenceStore::Install(std::filesystem::path path) {
-  Slot() = std::make_unique<PreferenceStore>(std::move(path));
-}
-
-bool PreferenceStore::Installed() {
-  return Slot() != nullptr;
 }
 
 void PreferenceStore::Load() {

@@ -14,12 +14,8 @@ class PreferenceStore {
  public:
   static constexpr const char* kFileName = "preferences.json";
 
+  // An empty path keeps the values in memory only.
   explicit PreferenceStore(std::filesystem::path file);
-
-  // The store of the app's data folder, once one is installed.
-  static PreferenceStore& Instance();
-  static void Install(std::filesystem::path file);
-  static bool Installed();
 
   int GetInt(const std::string& key, int fallback = 0) const;
   std::string GetString(const std::string& key, const std::string& fallback = "") const;

@@ -1,6 +1,7 @@
 #include "platform/tween/TweenManager.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/engine/FrameLoop.h"
 #include "platform/tween/Tween.h"
@@ -8,24 +9,33 @@
 namespace platform {
 
 namespace {
-std::weak_ptr<TweenManager> current;
+TweenManager* current = nullptr;
 uint64_t managersCreated = 0;
 }  // namespace
 
-TweenManager& TweenManager::Current() {
-  FrameLoop& loop = FrameLoop::Current();
-  if (auto manager = current.lock(); manager && manager->loopId == loop.Id()) {
-    return *manager;
-  }
-  // The frame loop's hook owns the manager, so it goes away together with the loop.
-  std::shared_ptr<TweenManager> manager(new TweenManager(loop, ++managersCreated));
-  current = manager;
-  loop.AddHook(FramePhase::Tweens, [manager] { manager->Advance(); });
-  return *manager;
+TweenManager::TweenManager(FrameLoop& owner)
+    : loop(owner), serial(++managersCreated) {
+  assert(current == nullptr && "one tween manager at a time");
+  hook = loop.AddHook(FramePhase::Tweens, [this] { Advance(); });
+  current = this;
 }
 
-TweenManager::TweenManager(FrameLoop& owner, uint64_t serialNumber)
-    : loop(owner), loopId(owner.Id()), serial(serialNumber) {}
+TweenManager::~TweenManager() {
+  loop.RemoveHook(hook);
+  for (const auto& tween : tweens) {
+    tween->managedBy = 0;
+  }
+  current = nullptr;
+}
+
+TweenManager& TweenManager::Current() {
+  assert(current != nullptr && "no tween manager: the owner of the frame loop makes one");
+  return *current;
+}
+
+bool TweenManager::HasCurrent() {
+  return current != nullptr;
+}
 
 int64_t TweenManager::Clock(bool unscaled) const {
   const Time& time = loop.GetTime();

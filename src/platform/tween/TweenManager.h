@@ -5,21 +5,25 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/FrameLoop.h"
+
 namespace platform {
 
-class FrameLoop;
 class Tween;
 
 // Advances the playing tweens of one frame loop in the frame's tween phase, after the
-// components' updates and the routines. It is made on first use and lives as long as its loop.
+// components' updates and the routines. Whoever owns the loop makes one for it (one at a time);
+// while it lives, every tween that starts playing joins it.
 class TweenManager {
  public:
-  // The manager of the running frame loop.
-  static TweenManager& Current();
-
+  explicit TweenManager(FrameLoop& loop);
+  ~TweenManager();
   TweenManager(const TweenManager&) = delete;
   TweenManager& operator=(const TweenManager&) = delete;
-  ~TweenManager() = default;
+
+  // The live manager; playing a tween without one is a programming error.
+  static TweenManager& Current();
+  static bool HasCurrent();
 
   // The clock tweens count by: scaled or unscaled nanoseconds of the loop's time.
   int64_t Clock(bool unscaled) const;
@@ -30,12 +34,11 @@ class TweenManager {
  private:
   friend class Tween;
 
-  TweenManager(FrameLoop& loop, uint64_t serial);
   void Add(std::shared_ptr<Tween> tween);
   void Advance();
 
   FrameLoop& loop;
-  uint64_t loopId;
+  FrameLoop::HookId hook;
   uint64_t serial;
   std::vector<std::shared_ptr<Tween>> tweens;
 };

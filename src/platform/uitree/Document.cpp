@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/FrameLoop.h"
+#include "platform/log/Log.h"
 #include "platform/uitree/ClickEvent.h"
 #include "platform/uitree/DocumentLoader.h"
 #include "platform/uitree/ElementPicker.h"
@@ -60,6 +61,8 @@ Document::~Document() {
 
 void Document::RegisterHooks() {
   if (!FrameLoop::HasCurrent()) {
+    Log::Warning("UI document {0} was made with no frame loop: it gets no layout or scheduler passes",
+                 sourcePath.empty() ? std::string("(unnamed)") : sourcePath);
     return;
   }
   FrameLoop& loop = FrameLoop::Current();

@@ -37,7 +37,7 @@ class HttpClientTest : public ::testing::Test {
   // Before the client, so the client goes first and closes its kept-alive connections: the
   // server would otherwise wait out its keep-alive time-out when stopping.
   LoopbackServer server;
-  HttpClient client;
+  HttpClient client{loop.Queue()};
 };
 
 // Points libcurl's proxy at a listener, so anything that would leave for another host shows up
@@ -318,7 +318,7 @@ TEST(HttpClientLifetimeTest, DestroyingTheClientAbortsWhatIsInFlightWithoutCallb
   RawServer silent;
   bool called = false;
   {
-    HttpClient client;
+    HttpClient client(loop.Queue());
     HttpRequest request;
     request.url = silent.Url("/");
     client.Send(request, [&](HttpResponse) { called = true; });

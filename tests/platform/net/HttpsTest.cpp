@@ -31,7 +31,7 @@ class HttpsTest : public ::testing::Test {
     server.Start();
     std::optional<HttpResponse> answer;
     {
-      HttpClient client(HttpClientOptions{.caBundlePath = certificates->CaFile()});
+      HttpClient client(loop.Queue(), HttpClientOptions{.caBundlePath = certificates->CaFile()});
       HttpRequest request;
       request.url = server.Url("/");
       request.timeoutSeconds = 5;

@@ -7,9 +7,9 @@
 using namespace platform;
 
 TEST(KeyState, PressIsSeenForExactlyTheNextFrame) {
-  OsServices::Reset();
   FrameLoop loop;
-  KeyState& keys = KeyState::Get();
+  OsServices os(loop);
+  KeyState& keys = os.Keys();
   keys.Press(Key::Space);
   EXPECT_FALSE(keys.WasPressedThisFrame(Key::Space));
   loop.Step(1.0 / 60);
@@ -24,9 +24,8 @@ TEST(KeyState, PressIsSeenForExactlyTheNextFrame) {
 }
 
 TEST(OsServices, HeadlessServicesRecordWhatTheAppAsked) {
-  OsServices::Reset();
   FrameLoop loop;
-  OsServices& os = OsServices::Get();
+  OsServices os(loop);
 
   os.GetBrowser().OpenUrl("https://example.org/privacy-policy.html");
   EXPECT_EQ(os.GetBrowser().Opened().back(), "https://example.org/privacy-policy.html");

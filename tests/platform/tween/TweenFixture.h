@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/engine/FrameLoop.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/tween/ValueTween.h"
 
 // A frame loop on the virtual clock at 60 frames per second, counting the frames it stepped,
@@ -34,6 +35,7 @@ class TweenFixture : public ::testing::Test {
   }
 
   platform::FrameLoop loop;
+  platform::TweenManager tweens{loop};
   int frame = 0;
   float value = 0;
 };
