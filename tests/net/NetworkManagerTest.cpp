@@ -5,20 +5,13 @@
 #include "net/LoginResponse.h"
 #include "net/NetworkManagerExtensions.h"
 #include "net/UserInfoResponse.h"
+#include "platform/engine/Attempt.h"
 #include "platform/uitree/UIDocument.h"
 #include "ui/ToastUIToolkit.h"
 
 using namespace app;
 
 namespace {
-
-// Runs one awaited request to its end and keeps what came back.
-template <class T>
-struct Outcome {
-  bool done = false;
-  std::optional<T> value;
-  std::string failure;
-};
 
 class NetworkManagerTest : public SessionFixture {
  protected:
@@ -30,20 +23,16 @@ class NetworkManagerTest : public SessionFixture {
     owner = &screen.AddComponent<ToastUIToolkit>();
   }
 
+  // Runs one awaited request to its end and keeps what came back.
   template <class T>
-  Outcome<T> Await(platform::Task<T> task) {
-    auto outcome = std::make_shared<Outcome<T>>();
+  platform::Outcome<T> Await(platform::Task<T> task) {
+    auto outcome = std::make_shared<std::optional<platform::Outcome<T>>>();
     owner->StartRoutine(
-        [](platform::Task<T> t, std::shared_ptr<Outcome<T>> o) -> platform::Routine {
-          try {
-            o->value = co_await t;
-          } catch (const std::exception& e) {
-            o->failure = e.what();
-          }
-          o->done = true;
+        [](platform::Task<T> t, auto into) -> platform::Routine {
+          *into = co_await platform::Attempt(t);
         }(std::move(task), outcome));
-    StepUntil([&] { return outcome->done; }, 1200);
-    return *outcome;
+    StepUntil([&] { return outcome->has_value(); }, 1200);
+    return outcome->value_or(platform::Outcome<T>::Failed("never settled"));
   }
 
   ApplicationManager* manager = nullptr;

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "RecordingComponent.h"
+#include "platform/engine/Attempt.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Task.h"
 #include "platform/log/CaptureLogSink.h"
@@ -76,6 +77,37 @@ TEST_F(TaskTest, FailureIsRethrownAtTheAwait) {
   request.state->SetError(std::make_exception_ptr(std::runtime_error("HTTP 500")));
   EXPECT_EQ(caught, "HTTP 500");
   EXPECT_FALSE(capture->Contains("Unobserved"));
+}
+
+TEST_F(TaskTest, AttemptGivesTheValueOrTheFailuresTextAndAStopStillEndsTheRoutine) {
+  FakeRequest good;
+  FakeRequest bad;
+  FakeRequest stopped;
+  std::vector<Outcome<int>> outcomes;
+  bool ranOn = false;
+  auto await = [](FakeRequest& r, std::vector<Outcome<int>>& into, bool& after) -> Routine {
+    into.push_back(co_await Attempt(Doubled(r)));
+    after = true;
+  };
+  component->StartRoutine(await(good, outcomes, ranOn));
+  component->StartRoutine(await(bad, outcomes, ranOn));
+  const RoutineHandle waiting = component->StartRoutine(await(stopped, outcomes, ranOn));
+  good.state->SetResult(21);
+  bad.state->SetError(std::make_exception_ptr(std::runtime_error("HTTP 500")));
+  ASSERT_EQ(outcomes.size(), 2u);
+  EXPECT_TRUE(outcomes[0]);
+  EXPECT_EQ(*outcomes[0], 42);
+  EXPECT_FALSE(outcomes[1]);
+  EXPECT_EQ(outcomes[1].failure, "HTTP 500");
+  EXPECT_FALSE(capture->Contains("Unobserved"));
+
+  ranOn = false;
+  component->StopRoutine(waiting);
+  EXPECT_TRUE(stopped.released);
+  stopped.state->SetResult(1);
+  loop.Step(kFrame);
+  EXPECT_EQ(outcomes.size(), 2u);
+  EXPECT_FALSE(ranOn);
 }
 
 TEST_F(TaskTest, FailureNobodyAwaitedIsLogged) {

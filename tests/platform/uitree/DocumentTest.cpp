@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/log/CaptureLogSink.h"
+#include "platform/log/Logger.h"
 #include "platform/uitree/Button.h"
 #include "platform/uitree/DocumentLoadError.h"
 #include "platform/uitree/Label.h"
@@ -138,4 +140,13 @@ TEST_F(DocumentTest, FrameLoopLaysOutEachFrameAndStopsCallingAGoneDocument) {
   document.reset();
   ui.Step(2);  // would crash if the hooks were still there
   EXPECT_EQ(box->GetDocument(), nullptr);
+}
+
+TEST(DocumentWithoutLoop, SaysThatItGetsNoFramePasses) {
+  auto capture = std::make_shared<CaptureLogSink>();
+  Logger::Instance().AddSink(capture);
+  ASSERT_FALSE(FrameLoop::HasCurrent());
+  Document early("early.xml");
+  EXPECT_TRUE(capture->Contains("UI document early.xml was made with no frame loop"));
+  Logger::Instance().RemoveSink(capture);
 }
