@@ -168,7 +168,7 @@ TEST(CharacterStateController, PreIdleEndsAfterFiveSecondsAndNotBefore) {
   EXPECT_LE(frame, 301);  // a float timer may land a frame late
   EXPECT_TRUE(scene.log->Contains("PreIdle 动画播放完成"));
   EXPECT_EQ(o.stateController->GetCurrentState(), State::Idle);
-  EXPECT_EQ(o.stateController->preIdleTime, 0.0f);
+  EXPECT_EQ(o.stateController->preIdleTime.ElapsedSeconds(), 0.0f);
   scene.Frames(30);
   EXPECT_EQ(o.animator->GetCurrentStateName(0), "Idle");
 }

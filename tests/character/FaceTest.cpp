@@ -157,7 +157,7 @@ TEST(FaceActionController, WithoutABlendShapeControllerTheActionsDoNothing) {
   }
   actions.StopBlink();
   actions.StopMouthFlap();
-  EXPECT_EQ(actions.blinkTimer, 0.0f);
+  EXPECT_EQ(actions.blinkTimer.ElapsedSeconds(), 0.0f);
   EXPECT_FALSE(log->Contains("开始眨眼睛"));
 }
 
