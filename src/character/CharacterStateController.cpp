@@ -3,7 +3,6 @@
 #include <initializer_list>
 
 #include "platform/engine/SceneObject.h"
-#include "platform/engine/Time.h"
 #include "platform/log/Log.h"
 
 namespace app {
@@ -105,10 +104,10 @@ void CharacterStateController::SwitchIdleState() {
   if (animator == nullptr || animator->GetInteger(stateParameter) != 0) {
     return;
   }
-  preIdleTime += platform::Time::Get().DeltaTime();
-  if (animator->GetCurrentStateInfo(0).IsName("PreIdle") && preIdleTime >= kPreIdleDuration) {
+  preIdleTime.AddFrame();
+  if (animator->GetCurrentStateInfo(0).IsName("PreIdle") && preIdleTime.Reached(kPreIdleDuration)) {
     Log::Info("PreIdle 动画播放完成");
-    preIdleTime = 0;
+    preIdleTime.Reset();
     SetState(CharacterState::Idle);
   }
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/FrameTimer.h"
 #include "platform/graphics/Animator.h"
 
 namespace app {
@@ -43,7 +44,8 @@ class CharacterStateController : public platform::Component {
   std::string stateParameter = "State";
   platform::Animator* animator = nullptr;
   CharacterState currentState = CharacterState::PreIdle;
-  float preIdleTime = 0;
+  // Gathered while "State" is 0; reset only when the pre-idle period ends.
+  platform::FrameTimer preIdleTime;
 
  protected:
   void Awake() override;

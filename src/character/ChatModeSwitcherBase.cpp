@@ -1,10 +1,8 @@
 #include "character/ChatModeSwitcherBase.h"
 
-#include <algorithm>
-
+#include "platform/engine/FrameTimer.h"
 #include "platform/engine/NextFrame.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/engine/Time.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Transform.h"
 #include "app/AppServices.h"
@@ -64,10 +62,10 @@ platform::Routine ChatModeSwitcherBase::Transition(glm::vec3 startScale, glm::ve
                                                    glm::vec3 startPos, glm::vec3 endPos) {
   Transform& transform = Transform::Of(GetSceneObject());
   isTransitioning = true;
-  float elapsed = 0;
-  while (elapsed < transitionDuration) {
-    elapsed += platform::Time::Get().DeltaTime();
-    const float t = std::clamp(elapsed / transitionDuration, 0.0f, 1.0f);
+  platform::FrameTimer elapsed;
+  while (!elapsed.Reached(transitionDuration)) {
+    elapsed.AddFrame();
+    const float t = elapsed.Progress(transitionDuration);
     transform.SetLocalScale(startScale + (endScale - startScale) * t);
     transform.SetPosition(startPos + (endPos - startPos) * t);
     co_await platform::NextFrame{};

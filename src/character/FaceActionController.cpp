@@ -2,7 +2,6 @@
 
 #include "character/BlendShapeController.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/engine/Time.h"
 #include "platform/log/Log.h"
 #include "app/AppServices.h"
 #include "platform/os/OsServices.h"
@@ -74,11 +73,11 @@ void FaceActionController::HandleKeys() {
 }
 
 void FaceActionController::StepMouth() {
-  mouthTimer += platform::Time::Get().DeltaTime();
-  if (mouthTimer < mouthFlapInterval) {
+  mouthTimer.AddFrame();
+  if (!mouthTimer.Reached(mouthFlapInterval)) {
     return;
   }
-  mouthTimer = 0;
+  mouthTimer.Reset();
   const bool wasOpen = mouthOpen;
   mouthOpen = !mouthOpen;
   blendShapeController->SetBlendShapeExpression(mouthBlendShapeName, wasOpen ? 100.0f : 0.0f,
@@ -86,11 +85,11 @@ void FaceActionController::StepMouth() {
 }
 
 void FaceActionController::StepBlink() {
-  blinkTimer += platform::Time::Get().DeltaTime();
-  if (blinkTimer < blinkInterval) {
+  blinkTimer.AddFrame();
+  if (!blinkTimer.Reached(blinkInterval)) {
     return;
   }
-  blinkTimer = 0;
+  blinkTimer.Reset();
   blinkInterval = eyeClosing ? kEyeClosedInterval : kEyeOpenInterval;
   eyeClosing = !eyeClosing;
   Log::Info("开始眨眼睛: {0}", blinkBlendShapeName);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/FrameTimer.h"
 
 namespace app {
 
@@ -24,12 +25,12 @@ class FaceActionController : public platform::Component {
   bool mouthFlapping = false;
   bool mouthOpen = false;
   float mouthFlapInterval = 0.2f;
-  float mouthTimer = 0;
+  platform::FrameTimer mouthTimer;
   bool blinking = false;
   bool eyeClosing = false;
   float blinkInterval = 0.5f;
   float blinkSpeed = 0.3f;
-  float blinkTimer = 0;
+  platform::FrameTimer blinkTimer;
 
  protected:
   void Start() override;

@@ -2,7 +2,6 @@
 
 #include "character/BehaviourController.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/engine/Time.h"
 #include "platform/log/Log.h"
 
 namespace app {
@@ -23,16 +22,16 @@ void IdleBehaviorController::Update() {
 
 void IdleBehaviorController::SetChatting(bool chatting) {
   isChating = chatting;
-  idleTimer = 0;
+  idleTimer.Reset();
 }
 
 void IdleBehaviorController::HandleIdleAction() {
-  idleTimer += platform::Time::Get().DeltaTime();
-  if (idleTimer < idleInterval) {
+  idleTimer.AddFrame();
+  if (!idleTimer.Reached(idleInterval)) {
     return;
   }
   platform::Log::Info("----IdleBehaviorController---HandleIdleAction");
-  idleTimer = 0;
+  idleTimer.Reset();
   if (!isChating && behaviourController != nullptr) {
     behaviourController->SetCharacterState(BehaviourController::CharacterState::Idle);
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/FrameTimer.h"
 
 namespace app {
 
@@ -17,7 +18,7 @@ class IdleBehaviorController : public platform::Component {
   BehaviourController* behaviourController = nullptr;
   bool isChating = false;
   float idleInterval = 10.0f;
-  float idleTimer = 0;
+  platform::FrameTimer idleTimer;
 
  protected:
   void Start() override;

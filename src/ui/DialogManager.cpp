@@ -1,13 +1,12 @@
 #include "ui/DialogManager.h"
 
-#include <algorithm>
 #include <utility>
 
+#include "platform/engine/FrameTimer.h"
 #include "platform/engine/NextFrame.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Seconds.h"
-#include "platform/engine/Time.h"
 #include "platform/log/Log.h"
 #include "platform/uitree/Button.h"
 #include "platform/uitree/ClickEvent.h"
@@ -283,11 +282,11 @@ platform::Routine DialogManager::ShowDialogAnimation(std::shared_ptr<Element> di
                                                      DialogConfig config) {
   dialog->Style().SetOpacity(0);
   SetUniformScale(*dialog, kStartScale);
-  float elapsed = 0;
-  while (elapsed < config.animationDuration) {
-    elapsed += platform::Time::Get().DeltaTime();
+  platform::FrameTimer elapsed;
+  while (!elapsed.Reached(config.animationDuration)) {
+    elapsed.AddFrame();
     // Clamped, so the last step never overshoots the shown look.
-    const float p = std::min(elapsed / config.animationDuration, 1.0f);
+    const float p = elapsed.Progress(config.animationDuration);
     dialog->Style().SetOpacity(p);
     SetUniformScale(*dialog, kStartScale + (kShownScale - kStartScale) * p);
     co_await platform::NextFrame{};

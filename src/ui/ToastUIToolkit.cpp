@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/FrameLoop.h"
+#include "platform/engine/FrameTimer.h"
 #include "platform/engine/NextFrame.h"
 #include "platform/engine/Seconds.h"
 #include "platform/log/Log.h"
@@ -101,18 +102,18 @@ void ToastUIToolkit::SetToastPosition(platform::Element& toast, ToastPosition po
 
 platform::Routine ToastUIToolkit::ToastLife(std::shared_ptr<platform::Element> toast,
                                             float duration) {
-  float t = 0;
-  while (t < fadeDuration) {
-    t += platform::Time::Get().DeltaTime();
-    toast->Style().SetOpacity(std::min(1.0f, t / fadeDuration));
+  platform::FrameTimer fade;
+  while (!fade.Reached(fadeDuration)) {
+    fade.AddFrame();
+    toast->Style().SetOpacity(fade.Progress(fadeDuration));
     co_await platform::NextFrame{};
   }
   toast->Style().SetOpacity(1);
   co_await platform::Seconds{duration};
-  t = 0;
-  while (t < fadeDuration) {
-    t += platform::Time::Get().DeltaTime();
-    toast->Style().SetOpacity(std::max(0.0f, 1 - t / fadeDuration));
+  fade.Reset();
+  while (!fade.Reached(fadeDuration)) {
+    fade.AddFrame();
+    toast->Style().SetOpacity(1 - fade.Progress(fadeDuration));
     co_await platform::NextFrame{};
   }
   toast->RemoveFromHierarchy();

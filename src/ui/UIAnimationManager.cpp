@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <utility>
 
+#include "platform/engine/FrameTimer.h"
 #include "platform/engine/NextFrame.h"
 #include "platform/engine/Seconds.h"
 #include "platform/engine/Time.h"
@@ -15,6 +15,7 @@ namespace app {
 
 using platform::DisplayStyle;
 using platform::Element;
+using platform::FrameTimer;
 using platform::Length;
 using platform::NextFrame;
 using platform::Routine;
@@ -24,24 +25,6 @@ using platform::Time;
 namespace {
 
 constexpr float kSpinOffsetDegrees = -45;
-
-// Time a routine has run, counted in whole nanoseconds: summed as floats, sixty frames of
-// 1/60 s fall a hair short of 1 s and an animation would take one frame more.
-class Elapsed {
- public:
-  explicit Elapsed(float durationSeconds) : duration(Time::WaitSecondsToNanos(durationSeconds)) {}
-
-  void AddFrame() { nanos += Time::SecondsToFrameNanos(Time::Get().DeltaTime()); }
-  bool Reached() const { return nanos >= duration; }
-  // Elapsed over duration; a zero duration counts as done.
-  float Progress() const {
-    return duration > 0 ? static_cast<float>(static_cast<double>(nanos) / duration) : 1.0f;
-  }
-
- private:
-  int64_t duration;
-  int64_t nanos = 0;
-};
 
 float Lerp(float a, float b, float e) {
   return a + (b - a) * e;
@@ -86,10 +69,10 @@ Routine UIAnimationManager::TranslateYRoutine(std::shared_ptr<Element> element, 
     co_return;
   }
   const float startY = element->ResolvedTranslate().second;
-  Elapsed elapsed(duration);
-  while (!elapsed.Reached()) {
+  FrameTimer elapsed;
+  while (!elapsed.Reached(duration)) {
     elapsed.AddFrame();
-    SetTranslateY(*element, Eased(startY, targetY, elapsed.Progress()));
+    SetTranslateY(*element, Eased(startY, targetY, elapsed.Progress(duration)));
     co_await NextFrame{};
   }
   SetTranslateY(*element, targetY);
@@ -117,11 +100,11 @@ Routine UIAnimationManager::ScrollRoutine(std::shared_ptr<ScrollView> scrollView
   }
   platform::Scroller& scroller = scrollView->VerticalScroller();
   const float start = scroller.Value();
-  Elapsed elapsed(duration);
-  while (!elapsed.Reached()) {
+  FrameTimer elapsed;
+  while (!elapsed.Reached(duration)) {
     elapsed.AddFrame();
     // The bottom is read again each step, so content added meanwhile is followed.
-    scroller.SetValue(Eased(start, scroller.HighValue(), elapsed.Progress()));
+    scroller.SetValue(Eased(start, scroller.HighValue(), elapsed.Progress(duration)));
     co_await NextFrame{};
   }
   scroller.SetValue(scroller.HighValue());
@@ -153,15 +136,15 @@ Routine UIAnimationManager::ScaleRoutine(std::shared_ptr<Element> target, float 
   if (target->ResolvedStyle().display != DisplayStyle::Flex) {
     target->Style().SetDisplay(DisplayStyle::Flex);
   }
-  Elapsed elapsed(duration);
+  FrameTimer elapsed;
   // At least one step, so even a zero duration passes a frame before the end values.
   do {
     elapsed.AddFrame();
-    const float p = elapsed.Progress();
+    const float p = elapsed.Progress(duration);
     SetScaleX(*target, Eased(startScale, endScale, p));
     target->Style().SetOpacity(Eased(startAlpha, endAlpha, p));
     co_await NextFrame{};
-  } while (elapsed.Progress() < 1);
+  } while (!elapsed.Reached(duration));
   SetScaleX(*target, endScale);
   target->Style().SetOpacity(endAlpha);
   if (hideOnComplete) {
@@ -192,14 +175,14 @@ Routine UIAnimationManager::WidthRoutine(std::shared_ptr<Element> target, float 
   if (!target) {
     co_return;
   }
-  Elapsed elapsed(duration);
+  FrameTimer elapsed;
   do {
     elapsed.AddFrame();
-    const float p = elapsed.Progress();
+    const float p = elapsed.Progress(duration);
     target->Style().SetWidth(Length::Percent(Eased(startPercent, endPercent, p)));
     target->Style().SetOpacity(Eased(startAlpha, endAlpha, p));
     co_await NextFrame{};
-  } while (elapsed.Progress() < 1);
+  } while (!elapsed.Reached(duration));
   target->Style().SetWidth(Length::Percent(endPercent));
   target->Style().SetOpacity(endAlpha);
   if (onComplete) {

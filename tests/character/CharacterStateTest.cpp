@@ -164,11 +164,10 @@ TEST(CharacterStateController, PreIdleEndsAfterFiveSecondsAndNotBefore) {
   EXPECT_FALSE(scene.log->Contains("PreIdle 动画播放完成"));
 
   const int frame = FramesUntilIdle(scene, 10) + 294;
-  EXPECT_GE(frame, 300);
-  EXPECT_LE(frame, 301);  // a float timer may land a frame late
+  EXPECT_EQ(frame, 300);
   EXPECT_TRUE(scene.log->Contains("PreIdle 动画播放完成"));
   EXPECT_EQ(o.stateController->GetCurrentState(), State::Idle);
-  EXPECT_EQ(o.stateController->preIdleTime, 0.0f);
+  EXPECT_EQ(o.stateController->preIdleTime.ElapsedSeconds(), 0.0f);
   scene.Frames(30);
   EXPECT_EQ(o.animator->GetCurrentStateName(0), "Idle");
 }
@@ -182,8 +181,7 @@ TEST(CharacterStateController, TimeOfAnEarlierPreIdlePeriodCountsTowardTheNext) 
   o.behaviourController->SetCharacterState(State::PreIdle);
 
   const int frame = FramesUntilIdle(scene, 200);
-  EXPECT_GE(frame, 119);
-  EXPECT_LE(frame, 121);
+  EXPECT_EQ(frame, 120);
 }
 
 TEST(IdleBehaviorController, AsksForIdleEveryIntervalUnlessChatting) {
@@ -193,16 +191,16 @@ TEST(IdleBehaviorController, AsksForIdleEveryIntervalUnlessChatting) {
   scene.Frames(359);  // 6 s: PreIdle has become Idle
   o.behaviourController->SetCharacterState(State::Listening);
 
-  scene.Frames(238);  // 9.95 s
+  scene.Frames(239);  // 10 s less a frame
   EXPECT_EQ(scene.log->Count(kRequest), 0u);
-  scene.Frames(5);
+  scene.Frames(1);
   EXPECT_EQ(scene.log->Count(kRequest), 1u);
   EXPECT_EQ(o.stateController->GetCurrentState(), State::Idle);
   EXPECT_EQ(o.animator->GetInteger("State"), 1);
 
-  scene.Frames(594);
+  scene.Frames(599);
   EXPECT_EQ(scene.log->Count(kRequest), 1u);
-  scene.Frames(8);
+  scene.Frames(1);
   EXPECT_EQ(scene.log->Count(kRequest), 2u);
 
   o.idleBehaviour->SetChatting(true);
@@ -211,9 +209,9 @@ TEST(IdleBehaviorController, AsksForIdleEveryIntervalUnlessChatting) {
 
   scene.Frames(300);
   o.idleBehaviour->SetChatting(false);  // the timer restarts from 0
-  scene.Frames(597);
+  scene.Frames(599);
   EXPECT_EQ(scene.log->Count(kRequest), 2u);
-  scene.Frames(5);
+  scene.Frames(1);
   EXPECT_EQ(scene.log->Count(kRequest), 3u);
 }
 
@@ -233,10 +231,13 @@ TEST(BehaviourController, RequestsWithoutAStateMachineAreDropped) {
   // An idle timer with nobody to ask keeps running.
   auto& idle = loop.Scenes().CreateObject("loose").AddComponent<IdleBehaviorController>();
   idle.idleInterval = 0.1f;
-  for (int i = 0; i < 14; ++i) {
+  const char* kRequest = "----IdleBehaviorController---HandleIdleAction";
+  for (int i = 0; i < 11; ++i) {
     loop.Step(kFrame);
   }
-  EXPECT_EQ(log->Count("----IdleBehaviorController---HandleIdleAction"), 2u);
+  EXPECT_EQ(log->Count(kRequest), 1u);
+  loop.Step(kFrame);
+  EXPECT_EQ(log->Count(kRequest), 2u);
 }
 
 TEST(CharacterStateController, WithoutAnAnimatorStatesAreStillRecorded) {

@@ -96,6 +96,38 @@ TEST(ChatModeSwitcher, VoiceDuringTheTextTransitionIsDroppedNotQueued) {
   EXPECT_EQ(stage.figure->Position(), s.originalPosition);
 }
 
+TEST(ChatModeSwitcher, TheMoveIsLinearAndEndsTheFrameAfterItsTimeIsUp) {
+  Stage stage;
+  auto& s = *stage.switcher;
+  const glm::vec3 from = stage.figure->Position();
+  const glm::vec3 to = s.targetLeftPointPos;
+  const auto expectNear = [](glm::vec3 actual, glm::vec3 expected) {
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(actual[i], expected[i], 1e-5f) << "axis " << i;
+    }
+  };
+
+  s.SwitchToTextMode();
+  struct Case {
+    int frame;  // after the call, whose own frame is the first step
+    float t;
+  };
+  // At 0.2 s (frame 11) the end values are shown, but the transition is still under way.
+  const Case cases[] = {{2, 0.25f}, {5, 0.5f}, {11, 1}};
+  int frame = 0;
+  for (const Case& c : cases) {
+    stage.Frames(c.frame - frame);
+    frame = c.frame;
+    SCOPED_TRACE(c.frame);
+    expectNear(stage.figure->LocalScale(), glm::vec3(2 - c.t));
+    expectNear(stage.figure->Position(), from + (to - from) * c.t);
+  }
+  EXPECT_TRUE(s.isTransitioning);
+  stage.Frames(1);
+  EXPECT_FALSE(s.isTransitioning);
+  EXPECT_EQ(stage.figure->Position(), to);
+}
+
 TEST(ChatModeSwitcher, AZeroDurationJumpsAtOnce) {
   Stage stage;
   stage.switcher->transitionDuration = 0;

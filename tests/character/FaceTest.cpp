@@ -159,7 +159,7 @@ TEST(FaceActionController, WithoutABlendShapeControllerTheActionsDoNothing) {
   }
   actions.StopBlink();
   actions.StopMouthFlap();
-  EXPECT_EQ(actions.blinkTimer, 0.0f);
+  EXPECT_EQ(actions.blinkTimer.ElapsedSeconds(), 0.0f);
   EXPECT_FALSE(log->Contains("开始眨眼睛"));
 }
 
@@ -188,17 +188,6 @@ Requests Record(Face& face, const char* serverName, int frames) {
   return requests;
 }
 
-// Float timers may land a frame late at each step.
-void ExpectSteps(const std::vector<int>& frames, const std::vector<int>& spacing) {
-  ASSERT_EQ(frames.size(), spacing.size());
-  int previous = 0;
-  for (size_t i = 0; i < frames.size(); ++i) {
-    const int gap = frames[i] - previous;
-    EXPECT_TRUE(gap == spacing[i] || gap == spacing[i] + 1) << "step " << i << " after " << gap;
-    previous = frames[i];
-  }
-}
-
 }  // namespace
 
 TEST(FaceActionController, MouthFlapAlternatesAndResumesItsPhaseAfterAStop) {
@@ -206,7 +195,7 @@ TEST(FaceActionController, MouthFlapAlternatesAndResumesItsPhaseAfterAStop) {
   face.actions->StartMouthFlap();
   Requests flap = Record(face, "s_mouth", 50);
   EXPECT_EQ(flap.targets, (std::vector<float>{0, 100, 0, 100}));
-  ExpectSteps(flap.frames, {12, 12, 12, 12});
+  EXPECT_EQ(flap.frames, (std::vector<int>{12, 24, 36, 48}));
   EXPECT_EQ(face.shapes->transitionSpeeds[kMouth], 0.2f);
 
   face.Frames(4);  // the mouth is opening
@@ -222,8 +211,8 @@ TEST(FaceActionController, MouthFlapAlternatesAndResumesItsPhaseAfterAStop) {
   face.actions->StartMouthFlap();
   Requests resumed = Record(face, "s_mouth", 24);
   EXPECT_EQ(resumed.targets, (std::vector<float>{0, 100}));
-  ASSERT_EQ(resumed.frames.size(), 2u);
-  EXPECT_LE(resumed.frames[0], 8);
+  // Six frames had been counted toward the next step before the stop.
+  EXPECT_EQ(resumed.frames, (std::vector<int>{6, 18}));
 }
 
 TEST(FaceActionController, BlinkShowsNothingFor1_7SecondsThenClosesFor0_3AndOpensFor1_2) {
@@ -246,7 +235,8 @@ TEST(FaceActionController, BlinkShowsNothingFor1_7SecondsThenClosesFor0_3AndOpen
     }
   }
   EXPECT_EQ(blink.targets, (std::vector<float>{0, 100, 0, 100}));
-  ExpectSteps(blink.frames, {30, 72, 18, 72});
+  // 0.5, 1.7, 2.0 and 3.2 s at 60 frames a second.
+  ASSERT_EQ(blink.frames, (std::vector<int>{30, 102, 120, 192}));
   EXPECT_EQ(face.log->Count("开始眨眼睛: s_blink"), 4u);
 
   const int closeFrame = blink.frames[1];

@@ -196,7 +196,13 @@ TEST_F(Dialogs, TheShowAnimationGrowsTheBoxInItsDurationAndCanBeSwitchedOff) {
   Element* animated = Box();
   EXPECT_LT(animated->Style().Opacity().value(), 0.1f);
   EXPECT_LT(animated->Style().Scale()->x, 0.85f);
-  harness.Step(18);
+  // Linear over 0.3 s, the frame of the call counted first: halfway eight frames later.
+  harness.Step(8);
+  EXPECT_FLOAT_EQ(animated->Style().Opacity().value(), 0.5f);
+  EXPECT_FLOAT_EQ(animated->Style().Scale()->x, 0.9f);
+  harness.Step(8);
+  EXPECT_LT(animated->Style().Opacity().value(), 1);
+  harness.Step(1);
   EXPECT_EQ(animated->Style().Opacity(), 1.0f);
   EXPECT_EQ(animated->Style().Scale(), (platform::StyleScale{1, 1, 1}));
 

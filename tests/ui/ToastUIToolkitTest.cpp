@@ -53,17 +53,15 @@ TEST_F(ToastTest, LivesAboutThreePointSixSecondsWithTheDefaults) {
   EXPECT_LT(*box->Style().Opacity(), 0.1f);  // fading in from nothing
   EXPECT_EQ(box->Find<platform::Label>()->Text(), "登录成功");
   const int frames = FramesAlive();
-  // 0.3 s in, 3 s, 0.3 s out: 216 frames, give or take the float sums of the fades.
-  EXPECT_GE(frames, 214);
-  EXPECT_LE(frames, 219);
+  // 0.3 s in, 3 s, 0.3 s out: 216 frames.
+  EXPECT_EQ(frames, 216);
   EXPECT_EQ(root.ChildCount(), 0u);
 }
 
 TEST_F(ToastTest, DurationZeroFadesInAndStraightOutAgain) {
   toasts->Show("x", 0.0f);
-  const int frames = FramesAlive();
-  EXPECT_GE(frames, 35);
-  EXPECT_LE(frames, 39);
+  // The wait of no time still lets a frame pass.
+  EXPECT_EQ(FramesAlive(), 37);
 }
 
 TEST_F(ToastTest, TwoToastsOneSecondApartStackNewerOnTop) {
@@ -81,7 +79,7 @@ TEST_F(ToastTest, TwoToastsOneSecondApartStackNewerOnTop) {
     loop.Step(kFrame);
     ++frames;
   }
-  EXPECT_NEAR(frames, 216 - 60, 4);
+  EXPECT_EQ(frames, 216 - 60);
   EXPECT_EQ(toasts->AliveTexts(), (std::vector<std::string>{"second"}));
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "platform/uitree/Document.h"
@@ -93,6 +94,43 @@ TEST_F(TweenPresets, ADelayedLoopingFadeFollowsItsConfiguration) {
   harness.Step(15);
   EXPECT_EQ(Opacity(), 0);
   EXPECT_TRUE(tween->IsComplete());
+}
+
+TEST_F(TweenPresets, WithoutAConfigurationThePresetsEaseTheOpacityOutCubicOverOneSecond) {
+  // Half of the default second. Out-cubic is 1 - 0.5³ = 0.875 there, where the tweens' own
+  // out-quad would show 0.75. Out-back is at 1.0877 of its way and in-back at -0.0877, so
+  // both combined presets show a scale of 1.0175, growing from 0.8 or shrinking from 1.
+  constexpr float kOutCubicHalf = 0.875f;
+  constexpr float kBackScaleHalf = 0.8f + 0.2f * 1.0876975f;
+  struct Case {
+    const char* name;
+    std::function<void(Element*)> start;
+    float opacity;  // -1: not set
+    float scaleX;   // 0: not set
+  };
+  const Case cases[] = {
+      {"fade", [](Element* e) { TweenAnimation::FadeAnimation(e, 0, 1); }, kOutCubicHalf, 0},
+      {"scale",
+       [](Element* e) {
+         TweenAnimation::ScaleAnimation(e, {1, 1, 1}, {2, 2, 2});
+       },
+       -1, 1 + kOutCubicHalf},
+      {"fade in with scale", [](Element* e) { TweenAnimation::FadeInWithScale(e); }, kOutCubicHalf,
+       kBackScaleHalf},
+      {"fade out with scale",
+       [](Element* e) {
+         e->Style().SetOpacity(1);
+         TweenAnimation::FadeOutWithScale(e);
+       },
+       1 - kOutCubicHalf, kBackScaleHalf},
+  };
+  for (const Case& c : cases) {
+    auto shown = harness.NewDocument().Root().Add(std::make_shared<Element>());
+    c.start(shown.get());
+    harness.Step(30);
+    EXPECT_NEAR(shown->Style().Opacity().value_or(-1), c.opacity, 1e-4f) << c.name;
+    EXPECT_NEAR(shown->Style().Scale().value_or(StyleScale{0, 0, 0}).x, c.scaleX, 1e-4f) << c.name;
+  }
 }
 
 TEST_F(TweenPresets, AMissingElementGetsNothing) {

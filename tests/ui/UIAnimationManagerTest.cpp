@@ -71,6 +71,27 @@ TEST_F(UIAnimation, ASecondScrollReplacesTheFirstAndEndsExactlyAtTheBottom) {
   EXPECT_EQ(second, 1);
 }
 
+TEST_F(UIAnimation, AScrollEasesByTheSmoothStepAndCallsBackTheFrameAfterItsTimeIsUp) {
+  ScrollView& view = AddScrollView(6);
+  int done = 0;
+  anim.SmoothScrollToBottom(&view, 0.2f, [&] { ++done; });
+  struct Case {
+    int frame;  // after the call, whose own frame is the first step
+    float value;
+  };
+  // A quarter of the time covers 3c² - 2c³ = 0.15625 of the way, half of it half.
+  const Case cases[] = {{2, 31.25f}, {5, 100}, {8, 168.75f}, {11, 200}};
+  int frame = 0;
+  for (const Case& c : cases) {
+    harness.Step(c.frame - frame);
+    frame = c.frame;
+    EXPECT_NEAR(view.VerticalScroller().Value(), c.value, 1e-3f) << "frame " << c.frame;
+  }
+  EXPECT_EQ(done, 0);
+  harness.Step(1);
+  EXPECT_EQ(done, 1);
+}
+
 TEST_F(UIAnimation, AScrollOfNoDurationJumpsToTheBottomInsideTheCall) {
   ScrollView& view = AddScrollView(6);
   int done = 0;

@@ -44,6 +44,7 @@ void Time::Advance(int64_t deltaNanos) {
                      : static_cast<int64_t>(std::ceil(static_cast<double>(deltaNanos) * timeScale));
   unscaledNanos += deltaNanos;
   unscaledDeltaNanos = deltaNanos;
+  scaledDeltaNanos = scaled;
   scaledNanos += scaled;
   deltaTime = static_cast<float>(scaled) / kNanosPerSecond;
   unscaledDeltaTime = static_cast<float>(deltaNanos) / kNanosPerSecond;

@@ -28,6 +28,8 @@ class Time {
   }
   int64_t ScaledNanos() const { return scaledNanos; }
   int64_t UnscaledNanos() const { return unscaledNanos; }
+  // The current frame's scaled delta, exactly: what DeltaTime() rounds to a float.
+  int64_t DeltaNanos() const { return scaledDeltaNanos; }
   // The current frame's unscaled delta, exactly.
   int64_t UnscaledDeltaNanos() const { return unscaledDeltaNanos; }
   float TimeScale() const { return timeScale; }
@@ -40,6 +42,7 @@ class Time {
  private:
   int64_t scaledNanos = 0;
   int64_t unscaledNanos = 0;
+  int64_t scaledDeltaNanos = 0;
   int64_t unscaledDeltaNanos = 0;
   float deltaTime = 0;
   float unscaledDeltaTime = 0;
