@@ -1,8 +1,8 @@
 #include "character/BehaviourController.h"
 
+#include "app/AppServices.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/log/Log.h"
-#include "app/AppServices.h"
 #include "platform/os/OsServices.h"
 
 namespace app {

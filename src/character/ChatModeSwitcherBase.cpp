@@ -1,11 +1,11 @@
 #include "character/ChatModeSwitcherBase.h"
 
+#include "app/AppServices.h"
 #include "platform/engine/FrameTimer.h"
 #include "platform/engine/NextFrame.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Transform.h"
-#include "app/AppServices.h"
 #include "platform/os/OsServices.h"
 
 namespace app {

@@ -1,9 +1,9 @@
 #include "character/FaceActionController.h"
 
+#include "app/AppServices.h"
 #include "character/BlendShapeController.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/log/Log.h"
-#include "app/AppServices.h"
 #include "platform/os/OsServices.h"
 
 namespace app {

@@ -1,6 +1,5 @@
 #include "screens/Login.h"
 
-
 #include "app/AppServices.h"
 #include "app/ApplicationManager.h"
 #include "app/CredentialStore.h"

@@ -79,9 +79,9 @@ platform::Routine Register::RegisterRoutine(std::string name, std::string age) {
   request.nickname = name;
   // As typed: "+30" and "030" travel as they are.
   request.age = age;
-  const auto response = co_await platform::Attempt(
-      NetworkManager::Instance().PostAsync<RegisterResponse>("/api/auth/complete_register",
-                                                             request));
+  const auto response =
+      co_await platform::Attempt(NetworkManager::Instance().PostAsync<RegisterResponse>(
+          "/api/auth/complete_register", request));
   if (!response) {
     Log::Error("注册异常:{0}", response.failure);
     co_return;

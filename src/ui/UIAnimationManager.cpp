@@ -224,7 +224,7 @@ Routine UIAnimationManager::SpinRoutine(std::shared_ptr<Element> icon, float spe
   }
   float angle = 0;
   while (true) {
-    angle = std::fmod(angle + speed * Time::Get().DeltaTime(), 360.0f);
+    angle = std::fmod(angle + speed * Time::Current().DeltaTime(), 360.0f);
     // fmod keeps the dividend's sign, so the icon shows from -45 up to 315 degrees.
     icon->Style().SetRotate(std::fmod(kSpinOffsetDegrees + angle, 360.0f));
     co_await NextFrame{};

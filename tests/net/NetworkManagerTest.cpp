@@ -27,10 +27,9 @@ class NetworkManagerTest : public SessionFixture {
   template <class T>
   platform::Outcome<T> Await(platform::Task<T> task) {
     auto outcome = std::make_shared<std::optional<platform::Outcome<T>>>();
-    owner->StartRoutine(
-        [](platform::Task<T> t, auto into) -> platform::Routine {
-          *into = co_await platform::Attempt(t);
-        }(std::move(task), outcome));
+    owner->StartRoutine([](platform::Task<T> t, auto into) -> platform::Routine {
+      *into = co_await platform::Attempt(t);
+    }(std::move(task), outcome));
     StepUntil([&] { return outcome->has_value(); }, 1200);
     return outcome->value_or(platform::Outcome<T>::Failed("never settled"));
   }

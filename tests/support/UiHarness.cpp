@@ -12,7 +12,8 @@ namespace support {
 using platform::UiActionResult;
 using platform::UiInput;
 
-UiHarness::UiHarness(app::AppSettings settings) : sink(std::make_shared<platform::CaptureLogSink>()) {
+UiHarness::UiHarness(app::AppSettings settings)
+    : sink(std::make_shared<platform::CaptureLogSink>()) {
   platform::Logger::Instance().AddSink(sink);
   services = std::make_unique<app::AppServices>(std::move(settings));
 }

@@ -15,9 +15,9 @@
 namespace support {
 
 // The headless harness every UI test stands on: the app's services (by default with no data
-// folder and no backend) and their frame loop on the virtual clock, captured log lines, documents loaded from files or scenes loaded by name, and the user's actions on
-// elements by name. Actions that can't be done (no such element, hidden, disabled) fail the
-// running test.
+// folder and no backend) and their frame loop on the virtual clock, captured log lines, documents
+// loaded from files or scenes loaded by name, and the user's actions on elements by name. Actions
+// that can't be done (no such element, hidden, disabled) fail the running test.
 class UiHarness {
  public:
   static constexpr double kFrame = 1.0 / 60;

@@ -7,7 +7,7 @@
 namespace platform {
 
 void FrameTimer::AddFrame() {
-  elapsedNanos += Time::Get().DeltaNanos();
+  elapsedNanos += Time::Current().DeltaNanos();
 }
 
 float FrameTimer::ElapsedSeconds() const {

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-Time& Time::Get() {
+Time& Time::Current() {
   return FrameLoop::Current().GetTime();
 }
 

@@ -11,7 +11,7 @@ class Time {
   static constexpr int64_t kNanosPerSecond = 1'000'000'000;
 
   // The time of the frame loop that is running (the process has one).
-  static Time& Get();
+  static Time& Current();
 
   // Seconds in a frame's delta, rounded up to the next nanosecond: 1/60 s is 16,666,667 ns.
   static int64_t SecondsToFrameNanos(double seconds);

@@ -104,7 +104,7 @@ float Animator::TransitionDuration(int layer) const {
 }
 
 void Animator::Update() {
-  Step(Time::Get().DeltaTime());
+  Step(Time::Current().DeltaTime());
 }
 
 void Animator::Step(float seconds) {

@@ -13,8 +13,7 @@ TweenManager* current = nullptr;
 uint64_t managersCreated = 0;
 }  // namespace
 
-TweenManager::TweenManager(FrameLoop& owner)
-    : loop(owner), serial(++managersCreated) {
+TweenManager::TweenManager(FrameLoop& owner) : loop(owner), serial(++managersCreated) {
   assert(current == nullptr && "one tween manager at a time");
   hook = loop.AddHook(FramePhase::Tweens, [this] { Advance(); });
   current = this;

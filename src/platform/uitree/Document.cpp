@@ -61,8 +61,9 @@ Document::~Document() {
 
 void Document::RegisterHooks() {
   if (!FrameLoop::HasCurrent()) {
-    Log::Warning("UI document {0} was made with no frame loop: it gets no layout or scheduler passes",
-                 sourcePath.empty() ? std::string("(unnamed)") : sourcePath);
+    Log::Warning(
+        "UI document {0} was made with no frame loop: it gets no layout or scheduler passes",
+        sourcePath.empty() ? std::string("(unnamed)") : sourcePath);
     return;
   }
   FrameLoop& loop = FrameLoop::Current();
