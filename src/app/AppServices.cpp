@@ -34,6 +34,7 @@ std::unique_ptr<platform::SecretStore> OpenSecrets(const AppSettings& settings) 
 platform::HttpClientOptions ClientOptions(const AppSettings& settings) {
   platform::HttpClientOptions options;
   options.caBundlePath = settings.caBundlePath;
+  options.maxAnswerBytes = settings.maxAnswerBytes;
   return options;
 }
 

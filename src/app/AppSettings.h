@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -16,6 +17,8 @@ struct AppSettings {
   std::string siteUrl = kDefaultSiteUrl;
   // Certificate authorities to trust instead of the system's (tests bring their own).
   std::string caBundlePath;
+  // Answers larger than this are refused (0: no limit).
+  size_t maxAnswerBytes = 16 * 1024 * 1024;
 
   // Backend address with exactly one trailing "/", as the HTTP layer's base address.
   std::string BaseUrl() const;

@@ -1,8 +1,12 @@
 #include "app/CredentialStore.h"
 
 #include <chrono>
+#include <optional>
+#include <nlohmann/json.hpp>
 
 #include "platform/log/Log.h"
+#include "platform/log/Logger.h"
+#include "platform/net/HttpHeaderRules.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SecretStore.h"
 
@@ -12,28 +16,84 @@ namespace {
 
 constexpr std::chrono::milliseconds kFlushLimit{5000};
 
+struct StoredPair {
+  std::string token;
+  // Absent for a token stored by an older version, which kept the token alone.
+  std::optional<int> userId;
+};
+
+StoredPair Decode(const std::string& stored) {
+  const auto json = nlohmann::json::parse(stored, nullptr, false);
+  if (json.is_object() && json.contains("access_token") && json["access_token"].is_string() &&
+      json.contains("user_id") && json["user_id"].is_number_integer()) {
+    return {json["access_token"].get<std::string>(), json["user_id"].get<int>()};
+  }
+  return {stored, std::nullopt};
+}
+
+std::string Encode(const std::string& token, int userId) {
+  return nlohmann::json{{"user_id", userId}, {"access_token", token}}.dump();
+}
+
 }  // namespace
 
 CredentialStore::CredentialStore(platform::PreferenceStore& prefs,
                                  platform::SecretStore* secretStore)
     : preferences(prefs), secrets(secretStore) {
+  Load();
+}
+
+CredentialStore::~CredentialStore() {
+  Flush();
+  Hold("");
+}
+
+bool CredentialStore::CanTravel(const std::string& value) {
+  return !platform::HttpHeaderRules::Problem("Authorization", "Bearer " + value).has_value();
+}
+
+void CredentialStore::Load() {
   if (secrets) {
-    token = secrets->Load(kAccessTokenKey).value_or("");
+    if (const auto stored = secrets->Load(kAccessTokenKey)) {
+      const StoredPair pair = Decode(*stored);
+      Hold(pair.token);
+      storedToken = pair.token;
+      storedUserId = pair.userId.value_or(UserId());
+      if (pair.userId && *pair.userId != UserId()) {
+        Forget("保存的用户和令牌不属于同一次登录，按未登录处理");
+        return;
+      }
+    }
   }
   // A token from an older preference file moves to the secret store and out of the clear.
   if (preferences.HasKey(kAccessTokenKey)) {
     const std::string legacy = preferences.GetString(kAccessTokenKey);
     if (token.empty() && !legacy.empty()) {
-      token = legacy;
-      tokenDirty = true;
+      Hold(legacy);
     }
     preferences.DeleteKey(kAccessTokenKey);
     Save();
   }
+  if (!CanTravel(token)) {
+    Forget("保存的令牌无法放进请求头，按未登录处理");
+  }
 }
 
-CredentialStore::~CredentialStore() {
-  Flush();
+void CredentialStore::Forget(const char* why) {
+  platform::Log::Warning("{0}", why);
+  Hold("");
+  DeleteUserId();
+  Save();
+}
+
+void CredentialStore::Hold(const std::string& value) {
+  if (value == token) {
+    return;
+  }
+  platform::Logger& log = platform::Logger::Instance();
+  log.RemoveSecret(token);
+  token = value;
+  log.AddSecret(token);
 }
 
 int CredentialStore::UserId() const {
@@ -49,25 +109,28 @@ void CredentialStore::DeleteUserId() {
 }
 
 void CredentialStore::SetToken(const std::string& value) {
-  token = value;
-  tokenDirty = true;
+  Hold(value);
 }
 
 void CredentialStore::DeleteToken() {
-  token.clear();
-  tokenDirty = true;
+  Hold("");
 }
 
 void CredentialStore::Save() {
-  if (tokenDirty && secrets) {
-    if (token.empty()) {
-      secrets->Erase(kAccessTokenKey);
-    } else {
-      secrets->Store(kAccessTokenKey, token);
-    }
-  }
-  tokenDirty = false;
+  // The preferences first: a crash before the secret is written leaves a pair that does not
+  // match, which the next start treats as signed out.
   preferences.Save();
+  if (!secrets || (token == storedToken && UserId() == storedUserId)) {
+    return;
+  }
+  if (token.empty()) {
+    secrets->Erase(kAccessTokenKey);
+    preferences.RemoveStaleTemporaries();
+  } else {
+    secrets->Store(kAccessTokenKey, Encode(token, UserId()));
+  }
+  storedToken = token;
+  storedUserId = UserId();
 }
 
 void CredentialStore::Flush() {

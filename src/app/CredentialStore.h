@@ -11,6 +11,10 @@ namespace app {
 
 // The two persisted credentials: `user_id` in the preference store, the access token in the
 // secret store, with a copy of it in memory because the HTTP layer asks before every request.
+// The secret holds the token together with the user id it was issued for: the preferences are
+// written at once and the secret later, so after a crash the two may come from different
+// sign-ins, and such a pair counts as no credentials. So does a stored token that cannot travel
+// in a header. While a token is held, the log never writes it.
 class CredentialStore {
  public:
   static constexpr const char* kUserIdKey = "user_id";
@@ -22,6 +26,10 @@ class CredentialStore {
   CredentialStore(const CredentialStore&) = delete;
   CredentialStore& operator=(const CredentialStore&) = delete;
 
+  // Whether `token` can be sent as a bearer credential (no line breaks or other bytes a header
+  // cannot carry).
+  static bool CanTravel(const std::string& token);
+
   int UserId() const;
   void SetUserId(int userId);
   void DeleteUserId();
@@ -30,16 +38,22 @@ class CredentialStore {
   void SetToken(const std::string& value);
   void DeleteToken();
 
-  // Writes the preferences to disk and hands the token to the secret store.
+  // Writes the preferences to disk and hands the token, with its user id, to the secret store.
   void Save();
   // Waits until the secret store has written what it was given (tests, shutdown).
   void Flush();
 
  private:
+  void Load();
+  void Forget(const char* why);
+  void Hold(const std::string& value);
+
   platform::PreferenceStore& preferences;
   platform::SecretStore* secrets;
   std::string token;
-  bool tokenDirty = false;
+  // What the secret store holds now (or has been asked to hold).
+  std::string storedToken;
+  int storedUserId = 0;
 };
 
 }  // namespace app

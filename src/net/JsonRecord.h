@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -8,6 +9,8 @@
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include "net/JsonDepth.h"
 
 namespace app {
 
@@ -110,26 +113,33 @@ void ReadValue(const nlohmann::json& json, T& field, const char* name) {
     }
     field = json.get<std::string>();
   } else if constexpr (std::is_same_v<T, bool>) {
+    if (json.is_null()) {
+      return;  // as if the member were missing
+    }
     if (!json.is_boolean()) {
       Mismatch(name, "a boolean", json);
     }
     field = json.get<bool>();
   } else if constexpr (std::is_integral_v<T>) {
     if (json.is_number_integer()) {
-      const auto wide = json.get<int64_t>();
       if (json.is_number_unsigned() && json.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) {
         throw JsonRecordError(std::string("member '") + name + "' is out of range");
       }
+      const auto wide = json.get<int64_t>();
       if (wide < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
           wide > static_cast<int64_t>(std::numeric_limits<T>::max())) {
         throw JsonRecordError(std::string("member '") + name + "' is out of range");
       }
       field = static_cast<T>(wide);
     } else if (json.is_number_float()) {
+      // The range is checked before any conversion: casting 1e19 to an integer is undefined.
       const double d = json.get<double>();
-      if (d != static_cast<double>(static_cast<int64_t>(d)) ||
-          d < static_cast<double>(std::numeric_limits<T>::min()) ||
-          d > static_cast<double>(std::numeric_limits<T>::max())) {
+      const double bound = std::ldexp(1.0, std::numeric_limits<T>::digits);
+      const double lower = std::numeric_limits<T>::is_signed ? -bound : 0.0;
+      if (!(d >= lower && d < bound)) {
+        throw JsonRecordError(std::string("member '") + name + "' is out of range");
+      }
+      if (d != std::trunc(d)) {
         throw JsonRecordError(std::string("member '") + name + "' is not a whole number");
       }
       field = static_cast<T>(d);
@@ -137,6 +147,9 @@ void ReadValue(const nlohmann::json& json, T& field, const char* name) {
       Mismatch(name, "a number", json);
     }
   } else if constexpr (std::is_floating_point_v<T>) {
+    if (json.is_null()) {
+      return;
+    }
     if (!json.is_number()) {
       Mismatch(name, "a number", json);
     }
@@ -171,20 +184,35 @@ void ReadValue(const nlohmann::json& json, T& field, const char* name) {
 
 class JsonRecord {
  public:
+  // The parser's message without the "last read" excerpt of the text.
+  static std::string WithoutQuote(std::string message) {
+    const auto excerpt = message.find("; last read:");
+    if (excerpt != std::string::npos) {
+      message.erase(excerpt);
+    }
+    return message;
+  }
+
   // Compact JSON, characters as they are (no escaping of non-ASCII).
   template <class T>
   static std::string Write(const T& record) {
     return detail::WriteValue(record).dump();
   }
 
-  // Throws JsonRecordError with the parser's message when the text is not the record.
+  // Throws JsonRecordError with the parser's message when the text is not the record. The
+  // message never quotes the text (it may be a credential the masker cannot recognise out of
+  // context).
   template <class T>
   static T Read(const std::string& text) {
+    if (JsonDepth::Exceeds(text)) {
+      throw JsonRecordError("JSON nested deeper than " + std::to_string(JsonDepth::kLimit) +
+                            " levels");
+    }
     nlohmann::json json;
     try {
       json = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-      throw JsonRecordError(e.what());
+      throw JsonRecordError(WithoutQuote(e.what()));
     }
     if (!json.is_object()) {
       throw JsonRecordError(std::string("expected a JSON object, not ") + json.type_name());

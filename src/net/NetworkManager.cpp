@@ -58,6 +58,14 @@ NetworkManager::NetworkManager(const Backing& backing)
   defaultHeaders = {{"Accept", "application/json"}, {"User-Agent", kUserAgent}};
 }
 
+NetworkManager::~NetworkManager() {
+  // Each cancel destroys a suspended request frame, which releases its transfer on the client.
+  auto pending = std::move(deliveries);
+  for (const auto& delivery : pending) {
+    delivery.Cancel();
+  }
+}
+
 void NetworkManager::SetSessionHooks(NetworkSessionHooks hooks) {
   session = std::move(hooks);
   CheckAndSetCachedToken();
@@ -72,18 +80,15 @@ void NetworkManager::ShowMessage(const std::string& message) const {
 }
 
 void NetworkManager::SetDefaultHeader(const std::string& key, const std::string& value) {
-  auto it = std::find_if(defaultHeaders.begin(), defaultHeaders.end(),
-                         [&](const auto& header) { return header.first == key; });
-  if (it != defaultHeaders.end()) {
-    defaultHeaders.erase(it);
-  }
+  RemoveDefaultHeader(key);
   defaultHeaders.emplace_back(key, value);
 }
 
 void NetworkManager::RemoveDefaultHeader(const std::string& key) {
-  defaultHeaders.erase(std::remove_if(defaultHeaders.begin(), defaultHeaders.end(),
-                                      [&](const auto& header) { return header.first == key; }),
-                       defaultHeaders.end());
+  // Header names are the same in any letter case.
+  std::erase_if(defaultHeaders, [&](const auto& header) {
+    return platform::HttpHeaderRules::SameName(header.first, key);
+  });
 }
 
 void NetworkManager::SetAuthToken(const std::optional<std::string>& token) {
@@ -135,6 +140,7 @@ void NetworkManager::SetCustomHeaders(platform::HttpRequest& request,
   if (!customHeaders) {
     return;
   }
+  HeaderMap own;
   for (const auto& [key, value] : *customHeaders) {
     // The layer fixes the body's content type.
     if (platform::HttpHeaderRules::SameName(key, "Content-Type")) {
@@ -144,8 +150,15 @@ void NetworkManager::SetCustomHeaders(platform::HttpRequest& request,
       Log::Warning("无法设置请求头 {0}: {1}", key, *problem);
       continue;
     }
-    request.headers.emplace_back(key, value);
+    own.emplace_back(key, value);
   }
+  // A request's own header takes the place of a default of the same name (in any letter case).
+  std::erase_if(request.headers, [&](const auto& header) {
+    return std::any_of(own.begin(), own.end(), [&](const auto& mine) {
+      return platform::HttpHeaderRules::SameName(header.first, mine.first);
+    });
+  });
+  request.headers.insert(request.headers.end(), own.begin(), own.end());
 }
 
 platform::Task<platform::HttpResponse> NetworkManager::Send(platform::HttpRequest request) {

@@ -60,27 +60,42 @@ class NetworkManager {
 
   std::string GetFullUrl(std::string_view endpoint) const;
 
+  // The awaitable requests. The layer's own handling of the answer (its log lines and status
+  // reactions) runs when the answer arrives, whatever became of the caller: cancelling the
+  // returned task (its screen is gone) drops only the caller's continuation.
   template <class T>
   platform::Task<T> GetAsync(std::string endpoint, std::optional<HeaderMap> customHeaders = {}) {
-    return SendWithoutBody<T>(platform::HttpMethod::Get, std::move(endpoint),
-                              std::move(customHeaders), true);
+    return Detached(SendWithoutBody<T>(platform::HttpMethod::Get, std::move(endpoint),
+                                       std::move(customHeaders), true));
   }
   template <class T>
   platform::Task<T> DeleteAsync(std::string endpoint, std::optional<HeaderMap> customHeaders = {}) {
-    return SendWithoutBody<T>(platform::HttpMethod::Delete, std::move(endpoint),
-                              std::move(customHeaders), false);
+    return Detached(SendWithoutBody<T>(platform::HttpMethod::Delete, std::move(endpoint),
+                                       std::move(customHeaders), false));
   }
   template <class T, class D>
   platform::Task<T> PostAsync(std::string endpoint, const D& data,
                               std::optional<HeaderMap> customHeaders = {}) {
-    return SendWithBody<T>(platform::HttpMethod::Post, std::move(endpoint), Serialize(data),
-                           std::move(customHeaders), true);
+    std::string json;
+    try {
+      json = Serialize(data);
+    } catch (...) {
+      return Failed<T>(std::current_exception());
+    }
+    return Detached(SendWithBody<T>(platform::HttpMethod::Post, std::move(endpoint),
+                                    std::move(json), std::move(customHeaders), true));
   }
   template <class T, class D>
   platform::Task<T> PutAsync(std::string endpoint, const D& data,
                              std::optional<HeaderMap> customHeaders = {}) {
-    return SendWithBody<T>(platform::HttpMethod::Put, std::move(endpoint), Serialize(data),
-                           std::move(customHeaders), false);
+    std::string json;
+    try {
+      json = Serialize(data);
+    } catch (...) {
+      return Failed<T>(std::current_exception());
+    }
+    return Detached(SendWithBody<T>(platform::HttpMethod::Put, std::move(endpoint),
+                                    std::move(json), std::move(customHeaders), false));
   }
 
   template <class T>
@@ -144,8 +159,39 @@ class NetworkManager {
   // Requests in flight on the shared client.
   size_t InFlight() const;
 
+  NetworkManager(const NetworkManager&) = delete;
+  NetworkManager& operator=(const NetworkManager&) = delete;
+
  private:
   explicit NetworkManager(const Backing& backing);
+  // Abandons what is in flight: no reaction or continuation runs afterwards.
+  ~NetworkManager();
+
+  // A task for the caller, completed from `work`, which the layer keeps running itself.
+  template <class T>
+  platform::Task<T> Detached(platform::Task<T> work) {
+    auto [outer, state] = platform::Task<T>::Create();
+    Track(Forward<T>(std::move(work), state));
+    return outer;
+  }
+  template <class T>
+  static platform::Task<void> Forward(platform::Task<T> work,
+                                      std::shared_ptr<platform::TaskState<T>> caller) {
+    try {
+      T value = co_await work;
+      caller->SetResult(std::move(value));
+    } catch (const platform::TaskCanceled&) {
+      caller->Cancel();
+    } catch (...) {
+      caller->SetError(std::current_exception());
+    }
+  }
+  template <class T>
+  static platform::Task<T> Failed(std::exception_ptr failure) {
+    auto [task, state] = platform::Task<T>::Create();
+    state->SetError(std::move(failure));
+    return task;
+  }
   void ShowMessage(const std::string& message) const;
 
   template <class D>

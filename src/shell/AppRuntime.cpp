@@ -13,6 +13,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/text/UnicodeText.h"
 #include "shell/SceneCatalog.h"
 #include "shell/ShellOptions.h"
 
@@ -37,6 +38,15 @@ AppRuntime::Settings AppRuntime::ResolveSettings(const ShellOptions& options) {
   resolved.dataDir = dataDir ? std::filesystem::path(*dataDir) : platform::DataFolder::Default();
   resolved.siteUrl = Environment("COMPANION_SITE_URL").value_or(app::AppSettings::kDefaultSiteUrl);
   resolved.caBundlePath = Environment("COMPANION_CA_BUNDLE").value_or("");
+  if (const auto limit = Environment("COMPANION_MAX_ANSWER_BYTES")) {
+    const auto bytes = platform::UnicodeText::ParseInt(*limit);
+    if (bytes && *bytes >= 0) {
+      resolved.maxAnswerBytes = static_cast<size_t>(*bytes);
+    } else {
+      platform::Log::Warning("COMPANION_MAX_ANSWER_BYTES is not a whole number of bytes: {0}",
+                             *limit);
+    }
+  }
   return resolved;
 }
 
@@ -99,6 +109,7 @@ bool AppRuntime::Start(std::string* error) {
   appSettings.dataDir = settings.dataDir;
   appSettings.siteUrl = settings.siteUrl;
   appSettings.caBundlePath = settings.caBundlePath;
+  appSettings.maxAnswerBytes = settings.maxAnswerBytes;
   services = std::make_unique<app::AppServices>(std::move(appSettings));
 
   SceneCatalog::RegisterAll(Loop().Scenes());

@@ -36,6 +36,8 @@ class AppRuntime {
     std::string siteUrl;
     // Certificate authorities to trust instead of the system's, for a backend with its own.
     std::string caBundlePath;
+    // Larger answers are refused.
+    size_t maxAnswerBytes = 16 * 1024 * 1024;
   };
 
   // The command line first, then the environment, then the defaults.

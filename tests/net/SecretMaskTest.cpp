@@ -18,7 +18,7 @@ TEST(SecretMask, HidesCredentialValuesAtAnyDepthAndKeepsTheRest) {
        R"({"phone_number":"1","verification_code":"***","referral_code":""})"},
       {R"({"refresh_token":"z","access_token":null})",
        R"({"refresh_token":"***","access_token":null})"},
-      {R"({"acc\u0065ss_token":"hidden"})", R"({"access_token":"***"})"},
+      {R"({"acc\u0065ss_token":"hidden"})", R"({"acc\u0065ss_token":"***"})"},
       {R"({"message":"no secrets here"})", R"({"message":"no secrets here"})"},
       {"plain text with token=abc", "plain text with token=abc"},
       {"", ""},

@@ -34,13 +34,32 @@ void Logger::SetStderrEnabled(bool enabled) {
 
 void Logger::Write(LogLevel level, std::string text) {
   std::lock_guard lock(mutex);
-  const LogRecord record{nextSeq++, level, std::move(text)};
+  const LogRecord record{nextSeq++, level, secrets.Redact(std::move(text))};
   if (stderrEnabled) {
     stderrSink->Write(record);
   }
   for (const auto& sink : sinks) {
     sink->Write(record);
   }
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void Logger::AddSecret(const std::string& secret) {
+  std::lock_guard lock(mutex);
+  secrets.Add(secret);
+}
+
+void Logger::RemoveSecret(const std::string& secret) {
+  std::lock_guard lock(mutex);
+  secrets.Remove(secret);
+}
+
+std::string Logger::Redact(std::string text) const {
+  std::lock_guard lock(mutex);
+  return secrets.Redact(std::move(text));
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/log/LogSink.h"
+#include "platform/log/SecretRedactor.h"
 
 namespace platform {
 
@@ -22,6 +23,13 @@ class Logger {
 
   void Write(LogLevel level, std::string text);
 
+  // Secrets in force (the access token, room tokens): no sink ever receives a piece of one,
+  // whatever the text around it. Each Add is undone by one Remove.
+  void AddSecret(const std::string& secret);
+  void RemoveSecret(const std::string& secret);
+  // The text as a sink would receive it, for other outputs that must hold no secret.
+  std::string Redact(std::string text) const;
+
  private:
   Logger();
 
@@ -30,6 +38,7 @@ class Logger {
   std::shared_ptr<LogSink> stderrSink;
   bool stderrEnabled = true;
   uint64_t nextSeq = 1;
+  SecretRedactor secrets;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace platform {
@@ -9,6 +10,10 @@ struct HttpClientOptions {
   std::string caBundlePath;
   // Idle connections kept open for reuse.
   long maxIdleConnections = 16;
+  // Larger answers are refused as a failure, the transfer stopped as soon as the limit is
+  // passed; 0 means no limit.
+  static constexpr size_t kDefaultMaxAnswerBytes = 16 * 1024 * 1024;
+  size_t maxAnswerBytes = kDefaultMaxAnswerBytes;
 };
 
 }  // namespace platform

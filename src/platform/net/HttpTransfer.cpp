@@ -78,6 +78,20 @@ std::optional<HttpError> HttpTransfer::Prepare(const HttpClientOptions& options)
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
                      static_cast<long>(request.timeoutSeconds * 1000.0 + 0.5));
   }
+  // A proxy from the environment (http_proxy, ALL_PROXY, ...) is used only for https to other
+  // machines, and only as a tunnel, so TLS runs end to end and is verified as usual; cleartext
+  // and loopback requests never go through one, also after a redirect.
+  noProxyHosts = HttpUrlPolicy::NoProxyHosts();
+  curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxyHosts.c_str());
+  curl_easy_setopt(easy, CURLOPT_HTTPPROXYTUNNEL, 1L);
+  if (!HttpUrlPolicy::MayUseProxy(request.url)) {
+    curl_easy_setopt(easy, CURLOPT_PROXY, "");
+  }
+  maxAnswerBytes = options.maxAnswerBytes;
+  if (maxAnswerBytes > 0) {
+    // Refused at once when the answer announces its length; counted while it arrives otherwise.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxAnswerBytes));
+  }
   if (!options.caBundlePath.empty()) {
     curl_easy_setopt(easy, CURLOPT_CAINFO, options.caBundlePath.c_str());
   }
@@ -102,7 +116,16 @@ size_t HttpTransfer::OnHeader(char* data, size_t size, size_t count, void* self)
 
 size_t HttpTransfer::OnBody(char* data, size_t size, size_t count, void* self) {
   const size_t bytes = size * count;
-  static_cast<HttpTransfer*>(self)->response.body.append(data, bytes);
+  auto* transfer = static_cast<HttpTransfer*>(self);
+  std::string& body = transfer->response.body;
+  if (transfer->maxAnswerBytes > 0 && body.size() + bytes > transfer->maxAnswerBytes) {
+    // Stops the transfer here rather than after the whole answer has arrived.
+    transfer->tooLarge = true;
+    body.clear();
+    body.shrink_to_fit();
+    return 0;
+  }
+  body.append(data, bytes);
   return bytes;
 }
 
@@ -149,6 +172,11 @@ bool HttpTransfer::TakeHeaderLine(std::string_view line) {
 HttpResponse HttpTransfer::Finish(CURLcode result) {
   if (redirectRefusal) {
     response.error = HttpError{CURLE_UNSUPPORTED_PROTOCOL, *redirectRefusal};
+  } else if (tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+    response.body.clear();
+    response.error = HttpError{CURLE_FILESIZE_EXCEEDED,
+                               "Answer refused: larger than the limit of " +
+                                   std::to_string(maxAnswerBytes) + " bytes"};
   } else if (result != CURLE_OK) {
     const std::string detail = errorText[0] != '\0' ? errorText : curl_easy_strerror(result);
     response.error = HttpError{static_cast<int>(result), detail};

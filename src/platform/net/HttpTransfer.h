@@ -40,6 +40,9 @@ class HttpTransfer {
   curl_slist* headerList = nullptr;
   HttpResponse response;
   std::optional<std::string> redirectRefusal;
+  std::string noProxyHosts;
+  size_t maxAnswerBytes = 0;
+  bool tooLarge = false;
   char errorText[CURL_ERROR_SIZE] = {};
 };
 

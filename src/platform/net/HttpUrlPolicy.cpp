@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 #include <strings.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace platform {
@@ -49,6 +50,28 @@ bool HttpUrlPolicy::IsLoopbackHost(std::string_view host) {
     return IN6_IS_ADDR_LOOPBACK(&v6);
   }
   return false;
+}
+
+bool HttpUrlPolicy::MayUseProxy(const std::string& url) {
+  std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), kParseFlags) != CURLUE_OK) {
+    return false;
+  }
+  return Part(parsed.get(), CURLUPART_SCHEME).value_or("") == "https" &&
+         !IsLoopbackHost(Part(parsed.get(), CURLUPART_HOST).value_or(""));
+}
+
+std::string HttpUrlPolicy::NoProxyHosts() {
+  std::string hosts = "localhost,127.0.0.0/8,::1";
+  for (const char* name : {"no_proxy", "NO_PROXY"}) {
+    if (const char* more = std::getenv(name); more != nullptr && *more != '\0') {
+      // "*" would be kept as it is: no proxy for anything is the safe reading anyway.
+      hosts += ",";
+      hosts += more;
+      break;
+    }
+  }
+  return hosts;
 }
 
 std::optional<std::string> HttpUrlPolicy::Refusal(const std::string& url) {

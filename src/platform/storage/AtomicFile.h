@@ -13,6 +13,9 @@ class AtomicFile {
  public:
   static bool Write(const std::filesystem::path& file, std::string_view content,
                     unsigned mode = 0600, std::string* error = nullptr);
+  // Removes the temporary files that interrupted writes of `file` left beside it (they may hold
+  // whole secrets). Only for a file no write is in flight for.
+  static void RemoveStaleTemporaries(const std::filesystem::path& file);
   // Creates the folder (and its parents) when missing, with `mode` for the folders it creates.
   static bool EnsureFolder(const std::filesystem::path& folder, unsigned mode = 0700,
                            std::string* error = nullptr);

@@ -45,6 +45,8 @@ void FileSecretStore::Erase(const std::string& key) {
     if (values.erase(key) > 0) {
       Write();
     }
+    // Erasing is signing out: nothing of the old secret may stay behind.
+    AtomicFile::RemoveStaleTemporaries(File());
   });
 }
 
@@ -76,6 +78,7 @@ void FileSecretStore::EnsureRead() {
     return;
   }
   read = true;
+  AtomicFile::RemoveStaleTemporaries(File());
   const int fd = ::open(File().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     if (errno != ENOENT) {

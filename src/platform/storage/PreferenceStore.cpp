@@ -12,6 +12,9 @@
 namespace platform {
 
 PreferenceStore::PreferenceStore(std::filesystem::path path) : file(std::move(path)) {
+  if (!file.empty()) {
+    AtomicFile::RemoveStaleTemporaries(file);
+  }
   Load();
 }
 
@@ -103,6 +106,16 @@ bool PreferenceStore::Save() {
     return false;
   }
   return true;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void PreferenceStore::RemoveStaleTemporaries() {
+  if (!file.empty()) {
+    AtomicFile::RemoveStaleTemporaries(file);
+  }
 }
 
 }  // namespace platform

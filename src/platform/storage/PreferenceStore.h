@@ -24,6 +24,8 @@ class PreferenceStore {
   void DeleteKey(const std::string& key);
   bool HasKey(const std::string& key) const;
   bool Save();
+  // Removes what interrupted saves left beside the file.
+  void RemoveStaleTemporaries();
 
   const std::filesystem::path& File() const { return file; }
 
