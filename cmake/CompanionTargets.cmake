@@ -96,7 +96,12 @@ function(companion_test name)
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "COMPANION_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    # No test reaches the desktop session's bus, so none reads or writes the keyring of the person
+    # running the suite; the keyring tests start a private bus of their own.
+    PROPERTIES LABELS "${labels}"
+               ENVIRONMENT "COMPANION_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+               ENVIRONMENT_MODIFICATION
+               "DBUS_SESSION_BUS_ADDRESS=set:unix:path=/nonexistent/companion-tests-have-no-bus"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -142,6 +142,10 @@ void ApplicationManager::HandleUserLogin() {
 }
 
 void ApplicationManager::saveUserInfo(int user_id, const std::string& access_token) {
+  if (!CredentialStore::CanTravel(access_token)) {
+    Log::Error("令牌无法放进请求头，未保存");
+    return;
+  }
   CredentialStore& store = Credentials();
   store.SetToken(access_token);
   store.SetUserId(user_id);

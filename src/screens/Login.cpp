@@ -222,9 +222,15 @@ platform::Routine Login::LoginRoutine(std::string phoneNumber, std::string verif
       ScreenToast::Show("邀请码已经被使用过了");
       break;
     case 0: {
+      const std::string token = response->access_token.value_or("");
+      if (!CredentialStore::CanTravel(token)) {
+        // Stored, it would lock the user out: every later request would be refused.
+        Log::Error("登录异常:服务器返回的令牌无法放进请求头，未保存");
+        ScreenToast::Show("登录异常");
+        break;
+      }
       Log::Info("登录成功");
       ScreenToast::Show("登录成功");
-      const std::string token = response->access_token.value_or("");
       if (appManager == nullptr) {
         Log::Error("Login: no application manager; credentials not kept");
         break;

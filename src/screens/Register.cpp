@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/ApplicationManager.h"
+#include "app/CredentialStore.h"
 #include "net/NetworkManager.h"
 #include "net/RegisterRequest.h"
 #include "net/RegisterResponse.h"
@@ -90,11 +91,15 @@ platform::Routine Register::RegisterRoutine(std::string name, std::string age) {
     ScreenToast::Show("注册失败: " + response->message.value_or(""));
     co_return;
   }
+  const std::string token = response->access_token.value_or("");
+  if (!CredentialStore::CanTravel(token)) {
+    Log::Error("注册异常:服务器返回的令牌无法放进请求头，未保存");
+    co_return;
+  }
   ScreenToast::Show("注册成功");
   if (appManager == nullptr) {
     co_return;
   }
-  const std::string token = response->access_token.value_or("");
   appManager->saveUserInfo(response->user_id, token);
   // Refreshing must not route: the switch below is the only one, or a late answer would
   // reload the main screen the user has just begun to use.

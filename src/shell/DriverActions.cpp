@@ -129,6 +129,7 @@ DriverActions::Json DriverActions::Key(const DriverFields& fields) {
   Element& element = Named(fields);
   const int code = KeyCode(fields);
   Check(platform::UiInput::CheckActionable(element), element);
+  RequireTouchable();
   // A key reaches what has focus: a person first puts focus on the field.
   if (element.Focusable() && !element.IsFocused()) {
     element.Focus();

@@ -11,7 +11,9 @@
 #include "app/ApplicationManager.h"
 #include "app/CredentialStore.h"
 #include "platform/engine/FrameLoop.h"
+#include "net/SecretMask.h"
 #include "platform/log/CaptureLogSink.h"
+#include "platform/log/Logger.h"
 #include "platform/log/LogLevel.h"
 #include "platform/os/OsServices.h"
 #include "platform/uitree/Document.h"
@@ -263,17 +265,8 @@ Json DriverSession::Quit(const DriverFields& fields) {
 }
 
 std::string DriverSession::WithoutSecrets(std::string text) {
-  // Tokens are long and random; a short one could match ordinary text and is left alone.
-  constexpr size_t kShortest = 8;
-  const std::string& token = app::AppServices::Current().Credentials().Token();
-  if (token.size() < kShortest) {
-    return text;
-  }
-  for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at)) {
-    text.replace(at, token.size(), "***");
-    at += 3;
-  }
-  return text;
+  // The same rules as the log: credential members masked, and no piece of a token in force.
+  return platform::Logger::Instance().Redact(app::SecretMask::Apply(text));
 }
 
 }  // namespace shell

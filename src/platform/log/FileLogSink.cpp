@@ -1,6 +1,7 @@
 #include "platform/log/FileLogSink.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -9,8 +10,10 @@ FileLogSink::FileLogSink(const std::filesystem::path& path) {
   std::error_code ignored;
   std::filesystem::create_directories(path.parent_path(), ignored);
   // The log may hold user data such as phone numbers: owner-only.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd >= 0) {
+    // Also a log left by an older run with looser rights.
+    ::fchmod(fd, 0600);
     file = ::fdopen(fd, "a");
     if (file == nullptr) {
       ::close(fd);

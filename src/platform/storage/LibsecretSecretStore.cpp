@@ -17,6 +17,7 @@ const SecretSchema* Schema() {
       {
           {"application", SECRET_SCHEMA_ATTRIBUTE_STRING},
           {"key", SECRET_SCHEMA_ATTRIBUTE_STRING},
+          {"folder", SECRET_SCHEMA_ATTRIBUTE_STRING},
           {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
       },
       0,
@@ -45,8 +46,10 @@ void LibsecretSecretStore::CancellableRelease::operator()(GCancellable* cancella
   g_object_unref(cancellable);
 }
 
-LibsecretSecretStore::LibsecretSecretStore(std::string applicationName)
-    : application(std::move(applicationName)), shutdown(g_cancellable_new()) {}
+LibsecretSecretStore::LibsecretSecretStore(std::string dataFolder, std::string applicationName)
+    : application(std::move(applicationName)),
+      folder(std::move(dataFolder)),
+      shutdown(g_cancellable_new()) {}
 
 LibsecretSecretStore::~LibsecretSecretStore() {
   if (!worker.Flush(kShutdownWait)) {
@@ -85,7 +88,8 @@ std::optional<std::string> LibsecretSecretStore::Load(const std::string& key) {
         GError* error = nullptr;
         gchar* secret =
             secret_password_lookup_sync(Schema(), shutdown.get(), &error, "application",
-                                        application.c_str(), "key", key.c_str(), nullptr);
+                                        application.c_str(), "key", key.c_str(), "folder",
+                                        folder.c_str(), nullptr);
         Report("read", key, error);
         if (secret == nullptr) {
           return std::nullopt;
@@ -108,7 +112,7 @@ void LibsecretSecretStore::Store(const std::string& key, const std::string& valu
     const std::string label = application + " " + key;
     secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value.c_str(),
                                shutdown.get(), &error, "application", application.c_str(), "key",
-                               key.c_str(), nullptr);
+                               key.c_str(), "folder", folder.c_str(), nullptr);
     Report("store", key, error);
   });
 }
@@ -117,7 +121,7 @@ void LibsecretSecretStore::Erase(const std::string& key) {
   worker.Post([this, key] {
     GError* error = nullptr;
     secret_password_clear_sync(Schema(), shutdown.get(), &error, "application", application.c_str(),
-                               "key", key.c_str(), nullptr);
+                               "key", key.c_str(), "folder", folder.c_str(), nullptr);
     Report("erase", key, error);
   });
 }

@@ -16,7 +16,9 @@ namespace platform {
 // on the store's worker thread.
 class LibsecretSecretStore : public SecretStore {
  public:
-  explicit LibsecretSecretStore(std::string application = "companion");
+  // Secrets are kept per data folder: two folders (pointed at two backends, say) never share a
+  // credential.
+  explicit LibsecretSecretStore(std::string dataFolder, std::string application = "companion");
   // Waits briefly for queued writes, then abandons what the service has not answered.
   ~LibsecretSecretStore() override;
 
@@ -35,6 +37,7 @@ class LibsecretSecretStore : public SecretStore {
   };
 
   const std::string application;
+  const std::string folder;
   // Cancelled at destruction, so a hung call lets the worker finish.
   std::unique_ptr<GCancellable, CancellableRelease> shutdown;
   // Last, so it stops before the members above go away.

@@ -39,18 +39,19 @@ class LibsecretSecretStoreTest : public ::testing::Test {
 
 TEST_F(LibsecretSecretStoreTest, ValuesLiveInTheServiceAcrossStores) {
   {
-    LibsecretSecretStore store;
+    LibsecretSecretStore store("/data/one");
     store.Store("access_token", "tok-1");
     store.Store("access_token", "tok-2");
     store.Store("room_token", "room");
     store.Erase("room_token");
     EXPECT_TRUE(store.Flush(10s));
   }
-  LibsecretSecretStore reopened;
+  LibsecretSecretStore reopened("/data/one");
   EXPECT_EQ(reopened.Load("access_token"), "tok-2");
   EXPECT_EQ(reopened.Load("room_token"), std::nullopt);
-  // Another application's entries are its own.
-  EXPECT_EQ(LibsecretSecretStore("other").Load("access_token"), std::nullopt);
+  // Another data folder's and another application's entries are their own.
+  EXPECT_EQ(LibsecretSecretStore("/data/two").Load("access_token"), std::nullopt);
+  EXPECT_EQ(LibsecretSecretStore("/data/one", "other").Load("access_token"), std::nullopt);
   EXPECT_FALSE(log->Contains("tok-"));
 }
 
@@ -61,7 +62,7 @@ TEST_F(LibsecretSecretStoreTest, FactoryChoosesTheServiceWhenTheBusOffersOne) {
 }
 
 TEST_F(LibsecretSecretStoreTest, AServiceThatStopsAnsweringNeverHoldsTheCallerLong) {
-  auto store = std::make_unique<LibsecretSecretStore>();
+  auto store = std::make_unique<LibsecretSecretStore>("/data/one");
   store->Store("access_token", "tok");
   ASSERT_TRUE(store->Flush(10s));
   Keyring().Pause();

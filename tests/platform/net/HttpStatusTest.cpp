@@ -14,11 +14,17 @@ TEST(HttpStatusTest, NamesCoverTheUnhandledStatusesAndOtherCodesPrintAsNumbers) 
       {431, "RequestHeaderFieldsTooLarge"},
       {502, "BadGateway"},
       {505, "HttpVersionNotSupported"},
-      // Handled by the app itself, or not in the table: numbers.
-      {200, "200"},
-      {401, "401"},
-      {404, "404"},
-      {500, "500"},
+      // Every code the phrase table knows has a name, those the app reacts to itself too.
+      {100, "Continue"},
+      {200, "OK"},
+      {226, "IMUsed"},
+      {401, "Unauthorized"},
+      {404, "NotFound"},
+      {424, "FailedDependency"},
+      {451, "UnavailableForLegalReasons"},
+      {500, "InternalServerError"},
+      {511, "NetworkAuthenticationRequired"},
+      // Not in the table: numbers.
       {418, "418"},
       {599, "599"},
   };
