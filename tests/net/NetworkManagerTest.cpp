@@ -1,43 +1,15 @@
 #include <thread>
 
-#include "app/SessionFixture.h"
+#include "NetworkFixture.h"
 #include "net/LoginRequest.h"
 #include "net/LoginResponse.h"
 #include "net/NetworkManagerExtensions.h"
 #include "net/UserInfoResponse.h"
-#include "platform/engine/Attempt.h"
-#include "platform/uitree/UIDocument.h"
-#include "ui/ToastUIToolkit.h"
 
 using namespace app;
 
 namespace {
-
-class NetworkManagerTest : public SessionFixture {
- protected:
-  void SetUp() override {
-    SessionFixture::SetUp();
-    manager = &StartManager();
-    platform::SceneObject& screen = loop->Scenes().CreateObject("screen");
-    screen.AddComponent<platform::UIDocument>();
-    owner = &screen.AddComponent<ToastUIToolkit>();
-  }
-
-  // Runs one awaited request to its end and keeps what came back.
-  template <class T>
-  platform::Outcome<T> Await(platform::Task<T> task) {
-    auto outcome = std::make_shared<std::optional<platform::Outcome<T>>>();
-    owner->StartRoutine([](platform::Task<T> t, auto into) -> platform::Routine {
-      *into = co_await platform::Attempt(t);
-    }(std::move(task), outcome));
-    StepUntil([&] { return outcome->has_value(); }, 1200);
-    return outcome->value_or(platform::Outcome<T>::Failed("never settled"));
-  }
-
-  ApplicationManager* manager = nullptr;
-  ToastUIToolkit* owner = nullptr;
-};
-
+class NetworkManagerTest : public NetworkFixture {};
 }  // namespace
 
 TEST_F(NetworkManagerTest, JoinsRelativeEndpointsToTheBaseWithoutItsTrailingSlashes) {
