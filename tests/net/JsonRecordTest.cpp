@@ -74,8 +74,30 @@ TEST(JsonRecordRead, RejectsTextThatIsNotTheRecord) {
                        R"({"user_id":"7"})",
                        R"({"user_id":4294967296})",
                        R"({"user_id":1.5})",
+                       R"({"user_id":1e19})",
+                       R"({"user_id":-1e300})",
+                       R"({"user_id":9223372036854775808})",
                        ""};
   for (const char* text : bad) {
     EXPECT_THROW(JsonRecord::Read<LoginResponse>(text), JsonRecordError) << text;
+  }
+}
+
+TEST(JsonRecordRead, NullLeavesAFieldEmptyAsAMissingMemberDoes) {
+  const auto login = JsonRecord::Read<LoginResponse>(
+      R"({"success":null,"user_id":null,"access_token":null,"invitation_used":null})");
+  EXPECT_FALSE(login.success);
+  EXPECT_EQ(login.user_id, 0);
+  EXPECT_FALSE(login.access_token.has_value());
+}
+
+TEST(JsonRecordRead, RefusesDeepNestingAndNeverQuotesTheText) {
+  const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+  EXPECT_THROW(JsonRecord::Read<LoginResponse>(deep), JsonRecordError);
+  try {
+    JsonRecord::Read<LoginResponse>("{\"access_token\":\"tok-quoted-secret\n\"}");
+    FAIL() << "a raw line break in a string is not JSON";
+  } catch (const JsonRecordError& e) {
+    EXPECT_EQ(std::string(e.what()).find("tok-quoted"), std::string::npos) << e.what();
   }
 }

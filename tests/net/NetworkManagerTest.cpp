@@ -5,6 +5,8 @@
 #include "net/LoginResponse.h"
 #include "net/NetworkManagerExtensions.h"
 #include "net/UserInfoResponse.h"
+#include "platform/net/HttpHeaderRules.h"
+#include "platform/uitree/UIDocument.h"
 
 using namespace app;
 
@@ -56,6 +58,74 @@ TEST_F(NetworkManagerTest, SendsDefaultHeadersJsonBodyAndDropsCustomContentType)
   EXPECT_FALSE(capture->Contains("123456"));
   EXPECT_FALSE(capture->Contains("\"abc\""));
   EXPECT_TRUE(capture->Contains("发送POST请求: " + server.Url() + "/api/auth/login, 数据: "));
+}
+
+TEST_F(NetworkManagerTest, HeaderNamesAreTheSameInAnyLetterCase) {
+  server.Answer("/echo", 200, "{}");
+  // What the server saw under `name`, in any letter case.
+  auto values = [](const ScriptedServer::Seen& seen, const std::string& name) {
+    std::vector<std::string> found;
+    for (const auto& [key, value] : seen.headers) {
+      if (platform::HttpHeaderRules::SameName(key, name)) {
+        found.push_back(value);
+      }
+    }
+    return found;
+  };
+  NetworkManager& network = NetworkManager::Instance();
+  network.SetDefaultHeader("accept", "text/plain");
+  Await(network.GetAsync<std::string>("/echo",
+                                      NetworkManager::HeaderMap{{"user-agent", "Custom/2"}}));
+  EXPECT_EQ(values(server.Last(), "Accept"), std::vector<std::string>{"text/plain"});
+  EXPECT_EQ(values(server.Last(), "User-Agent"), std::vector<std::string>{"Custom/2"});
+  network.RemoveDefaultHeader("ACCEPT");
+  Await(network.GetAsync<std::string>("/echo"));
+  // (libcurl's own "*/*" stands in for a removed Accept.)
+  EXPECT_NE(values(server.Last(), "Accept"), std::vector<std::string>{"text/plain"});
+  EXPECT_EQ(values(server.Last(), "User-Agent"), std::vector<std::string>{"Companion-App/1.0"});
+}
+
+TEST_F(NetworkManagerTest, ARecordThatCannotBeWrittenFailsTheRequestWithoutSendingIt) {
+  LoginRequest unwritable{"13800138000", "\xff\xfe", ""};  // not UTF-8
+  auto outcome = Await(NetworkManager::Instance().PostAsync<LoginResponse>("/x", unwritable));
+  EXPECT_FALSE(outcome);
+  EXPECT_FALSE(outcome.failure.empty());
+
+  std::string error;
+  bool done = false;
+  NetworkManager::Instance().Post<LoginResponse>(
+      "/x", unwritable, [](LoginResponse) {},
+      [&](std::string message) {
+        error = message;
+        done = true;
+      });
+  StepUntil([&] { return done; });
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(capture->Contains("POST请求失败: "));
+  EXPECT_EQ(server.Count(), 0u);
+}
+
+// The layer's reactions belong to the answer, not to the screen that asked: leaving the screen
+// drops only its own continuation.
+TEST_F(NetworkManagerTest, ReactionsToAnAnswerRunAfterTheAskingScreenIsGone) {
+  server.On("/later", [](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    res.status = 401;
+    res.set_content("{}", "application/json");
+  });
+  platform::SceneObject& screen = loop->Scenes().CreateObject("leaving screen");
+  auto& component = screen.AddComponent<platform::UIDocument>();
+  bool continued = false;
+  component.StartRoutine([](bool& flag) -> platform::Routine {
+    co_await NetworkManager::Instance().GetAsync<std::string>("/later");
+    flag = true;
+  }(continued));
+  loop->Scenes().Destroy(screen);
+  Step();
+  EXPECT_EQ(SettledScene(), "Login");
+  EXPECT_TRUE(capture->Contains("未授权，可能需要重新登录"));
+  EXPECT_TRUE(capture->Contains("请求失败: Unauthorized, 状态码: 401"));
+  EXPECT_FALSE(continued);
 }
 
 TEST_F(NetworkManagerTest, PersistedTokenReplacesAnInstalledOneAndNoneLeavesItInPlace) {

@@ -209,6 +209,22 @@ TEST_F(LoginScreen, InvitationVerdictDecidesWhetherTheUserIsSignedIn) {
   EXPECT_FALSE(ui->Logs().Contains("tok-secret-7"));
 }
 
+TEST_F(LoginScreen, ATokenThatCannotTravelInAHeaderIsNeverStored) {
+  scripted.Answer(
+      kLogin, 200,
+      R"({"success":true,"user_id":7,"access_token":"tok-7\r\nX-Evil: yes","invitation_used":0})");
+  ui->Type("vln-login__phone-inner", "13800138000");
+  FillCodeAndConsent();
+  ui->Tap("vlnLoginBtn");
+  Settle();
+  EXPECT_EQ(Toasts(), std::vector<std::string>{"登录异常"});
+  EXPECT_TRUE(ui->Logs().Contains("登录异常:服务器返回的令牌无法放进请求头，未保存"));
+  EXPECT_EQ(Credentials().UserId(), 0);
+  EXPECT_EQ(Credentials().Token(), "");
+  EXPECT_TRUE(Sent(kProfile).empty());
+  EXPECT_EQ(ActiveScene(), "Login");
+}
+
 TEST_F(LoginScreen, RefusalsShowTheBackendsMessage) {
   scripted.Answer(kSendCode, 200, R"({"success":false,"message":"发送太频繁"})");
   ui->Type("vln-login__phone-inner", "13800138000");

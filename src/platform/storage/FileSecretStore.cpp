@@ -65,11 +65,7 @@ bool FileSecretStore::SecureFolder() {
     Log::Error("The secret folder is not a folder of this user: {0}", folder.string());
     return false;
   }
-  // An existing folder may have been made with looser rights; only its owner may enter it.
-  if ((info.st_mode & 0777) != 0700 && ::chmod(folder.c_str(), 0700) != 0) {
-    Log::Error("Cannot restrict the secret folder: {0}", std::strerror(errno));
-    return false;
-  }
+  // An existing folder keeps the modes its owner gave it: the file itself is owner-only.
   return true;
 }
 

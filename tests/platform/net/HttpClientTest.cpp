@@ -328,3 +328,83 @@ TEST(HttpClientLifetimeTest, DestroyingTheClientAbortsWhatIsInFlightWithoutCallb
   loop.Step(1.0 / 60);
   EXPECT_FALSE(called);
 }
+
+// Every way the environment may name a proxy, none of them exempting this machine.
+class EveryProxyVariable {
+ public:
+  explicit EveryProxyVariable(const std::string& url) {
+    for (const char* name : kNames) {
+      ::setenv(name, url.c_str(), 1);
+    }
+    ::unsetenv("no_proxy");
+    ::unsetenv("NO_PROXY");
+  }
+  ~EveryProxyVariable() {
+    for (const char* name : kNames) {
+      ::unsetenv(name);
+    }
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"http_proxy",  "HTTP_PROXY", "https_proxy",
+                                           "HTTPS_PROXY", "all_proxy",  "ALL_PROXY"};
+};
+
+TEST_F(HttpClientTest, LoopbackAndCleartextRequestsNeverGoThroughAProxy) {
+  RawServer proxy;
+  EveryProxyVariable environment(proxy.Url(""));
+  server.Http().Get("/direct", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_content(req.get_header_value("Authorization"), "text/plain");
+  });
+  server.Start();
+  HttpRequest request = Get(server.Url("/direct"));
+  request.headers = {{"Authorization", "Bearer local-secret"}};
+  const HttpResponse response = Exchange(request);
+  ASSERT_FALSE(response.Failed()) << response.error->message;
+  EXPECT_EQ(response.body, "Bearer local-secret");
+  EXPECT_EQ(proxy.Accepted(), 0) << "the bearer token went to the proxy";
+}
+
+TEST_F(HttpClientTest, AnswersAboveTheLimitAreRefusedAndTheTransferStopsEarly) {
+  constexpr size_t kLimit = 64 * 1024;
+  constexpr int kChunks = 4096;  // 16 MiB if it were read to the end
+  std::atomic<int> chunksWritten{0};
+  server.Http().Get("/sized", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(kLimit + 1, 'x'), "text/plain");
+  });
+  server.Http().Get("/fits", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(kLimit, 'x'), "text/plain");
+  });
+  server.Http().Get("/streamed", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/plain", [&](size_t, httplib::DataSink& sink) {
+      const std::string chunk(4096, 'y');
+      if (chunksWritten >= kChunks || !sink.write(chunk.data(), chunk.size())) {
+        sink.done();
+        return false;
+      }
+      ++chunksWritten;
+      return true;
+    });
+  });
+  server.Start();
+  HttpClientOptions options;
+  options.maxAnswerBytes = kLimit;
+  HttpClient limited(loop.Queue(), options);
+  auto exchange = [&](const std::string& path) {
+    std::optional<HttpResponse> answer;
+    limited.Send(Get(server.Url(path)), [&](HttpResponse r) { answer = std::move(r); });
+    EXPECT_TRUE(StepUntil(loop, [&] { return answer.has_value(); }));
+    return answer.value_or(HttpResponse{});
+  };
+
+  EXPECT_FALSE(exchange("/fits").Failed());
+  for (const std::string path : {"/sized", "/streamed"}) {
+    const HttpResponse refused = exchange(path);
+    ASSERT_TRUE(refused.Failed()) << path;
+    EXPECT_NE(refused.error->message.find("larger than the limit of 65536 bytes"),
+              std::string::npos)
+        << refused.error->message;
+    EXPECT_TRUE(refused.body.empty());
+  }
+  EXPECT_LT(chunksWritten.load(), kChunks / 2) << "the whole answer was read before refusing it";
+}

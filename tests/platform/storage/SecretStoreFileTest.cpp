@@ -62,19 +62,44 @@ TEST_F(SecretStoreFileTest, ValuesSurviveIntoANewStoreAndErasedOnesDoNot) {
   EXPECT_EQ(reopened.Load("never"), std::nullopt);
 }
 
-TEST_F(SecretStoreFileTest, FileIsOwnerOnlyInAFolderOnlyItsOwnerCanOpen) {
+TEST_F(SecretStoreFileTest, FileIsOwnerOnlyWhateverTheFolderAndANewFolderIsOwnerOnlyToo) {
   fs::create_directories(folder);
   ::chmod(folder.c_str(), 0755);
+  const fs::path made = folder / "new";
   const mode_t previous = ::umask(0);
-  {
-    FileSecretStore store(folder);
+  for (const fs::path& where : {folder, made}) {
+    FileSecretStore store(where);
     store.Store("access_token", "tok");
   }
   ::umask(previous);
-  EXPECT_EQ(Mode(folder), 0700u);
-  EXPECT_EQ(Mode(folder / FileSecretStore::kFileName), 0600u);
-  // Nothing but the file itself is left behind by the crash-safe replace.
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  EXPECT_EQ(Mode(folder), 0755u) << "an existing folder keeps its modes";
+  EXPECT_EQ(Mode(made), 0700u);
+  for (const fs::path& where : {folder, made}) {
+    EXPECT_EQ(Mode(where / FileSecretStore::kFileName), 0600u);
+  }
+  // Nothing but the file itself (and the new folder) is left behind by the crash-safe replace.
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+}
+
+TEST_F(SecretStoreFileTest, TemporariesOfInterruptedWritesGoWhenTheStoreOpensAndAtErase) {
+  fs::create_directories(folder);
+  const fs::path file = folder / FileSecretStore::kFileName;
+  const fs::path stale = file.string() + ".tmp-AbC123";
+  const fs::path unrelated = folder / "secrets.json.bak";
+  std::ofstream(stale) << R"({"access_token":"tok-stale"})";
+  std::ofstream(unrelated) << "kept";
+  {
+    FileSecretStore store(folder);
+    EXPECT_EQ(store.Load("access_token"), std::nullopt);
+    EXPECT_FALSE(fs::exists(stale));
+    store.Store("access_token", "tok");
+    ASSERT_TRUE(store.Flush(5s));
+    std::ofstream(stale) << R"({"access_token":"tok-stale"})";
+    store.Erase("access_token");
+    ASSERT_TRUE(store.Flush(5s));
+  }
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(unrelated));
 }
 
 TEST_F(SecretStoreFileTest, UnreadableFileStartsEmptyWithoutLoggingItsContent) {

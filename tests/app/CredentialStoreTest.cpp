@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "app/CredentialStore.h"
+#include "platform/log/CaptureLogSink.h"
+#include "platform/log/Logger.h"
+#include "platform/storage/FileSecretStore.h"
+#include "platform/storage/PreferenceStore.h"
+
+using namespace app;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+class CredentialStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Logger::Instance().AddSink(log);
+    std::string pattern = (fs::temp_directory_path() / "credentials-XXXXXX").string();
+    folder = ::mkdtemp(pattern.data());
+  }
+  void TearDown() override {
+    platform::Logger::Instance().RemoveSink(log);
+    fs::remove_all(folder);
+  }
+
+  // What a previous run left: `user_id` in the preferences, `stored` in the secret file.
+  void Leave(std::optional<int> userId, std::optional<std::string> stored) {
+    platform::PreferenceStore prefs(PreferenceFile());
+    if (userId) {
+      prefs.SetInt(CredentialStore::kUserIdKey, *userId);
+    }
+    ASSERT_TRUE(prefs.Save());
+    if (stored) {
+      platform::FileSecretStore secrets(folder);
+      secrets.Store(CredentialStore::kAccessTokenKey, *stored);
+      ASSERT_TRUE(secrets.Flush(5s));
+    }
+  }
+
+  fs::path PreferenceFile() const { return folder / platform::PreferenceStore::kFileName; }
+
+  std::shared_ptr<platform::CaptureLogSink> log = std::make_shared<platform::CaptureLogSink>();
+  fs::path folder;
+};
+
+std::string Pair(int userId, const std::string& token) {
+  return nlohmann::json{{"user_id", userId}, {"access_token", token}}.dump();
+}
+
+}  // namespace
+
+// The id is written at once and the token later: after a crash in between they may come from
+// different sign-ins, and then neither is used.
+TEST_F(CredentialStoreTest, APairThatDoesNotBelongTogetherCountsAsNoCredentials) {
+  struct Case {
+    const char* what;
+    std::optional<int> userId;
+    std::optional<std::string> stored;
+    int expectedId;
+    std::string expectedToken;
+  };
+  const Case cases[] = {
+      {"one sign-in", 7, Pair(7, "tok-seven-0123"), 7, "tok-seven-0123"},
+      {"id of a newer sign-in", 8, Pair(7, "tok-seven-0123"), 0, ""},
+      {"signed out, token not yet erased", std::nullopt, Pair(7, "tok-seven-0123"), 0, ""},
+      {"token of an older version, alone", 7, std::string("tok-legacy-0123"), 7,
+       "tok-legacy-0123"},
+      {"token that cannot travel in a header", 7, Pair(7, "tok\r\nX-Evil: 1"), 0, ""},
+      {"no token", 7, std::nullopt, 7, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    Leave(c.userId, c.stored);
+    platform::PreferenceStore prefs(PreferenceFile());
+    platform::FileSecretStore secrets(folder);
+    {
+      CredentialStore store(prefs, &secrets);
+      EXPECT_EQ(store.UserId(), c.expectedId);
+      EXPECT_EQ(store.Token(), c.expectedToken);
+    }
+    // What was dropped stays dropped at the next start.
+    platform::PreferenceStore again(PreferenceFile());
+    CredentialStore reopened(again, &secrets);
+    EXPECT_EQ(reopened.UserId(), c.expectedId);
+    EXPECT_EQ(reopened.Token(), c.expectedToken);
+  }
+}
+
+TEST_F(CredentialStoreTest, ASignInStoresTheTokenWithItsUserAndASignOutLeavesNothingBehind) {
+  const fs::path staleTemp = PreferenceFile().string() + ".tmp-Zz9Yy8";
+  std::ofstream(staleTemp) << R"({"user_id":3,"access_token":"tok-stale-prefs"})";
+  platform::PreferenceStore prefs(PreferenceFile());
+  EXPECT_FALSE(fs::exists(staleTemp)) << "interrupted saves are tidied when the store opens";
+  platform::FileSecretStore secrets(folder);
+  CredentialStore store(prefs, &secrets);
+  store.SetToken("tok-nine-abcdef");
+  store.SetUserId(9);
+  store.Save();
+  store.Flush();
+  std::ifstream file(folder / platform::FileSecretStore::kFileName);
+  const auto saved = nlohmann::json::parse(file);
+  EXPECT_EQ(saved[CredentialStore::kAccessTokenKey], Pair(9, "tok-nine-abcdef"));
+
+  std::ofstream(staleTemp) << R"({"user_id":9,"access_token":"tok-nine-abcdef"})";
+  store.DeleteToken();
+  store.DeleteUserId();
+  store.Save();
+  store.Flush();
+  EXPECT_FALSE(fs::exists(staleTemp));
+  EXPECT_FALSE(log->Contains("tok-nine-abcdef"));
+}
