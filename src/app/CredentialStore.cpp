@@ -76,6 +76,9 @@ void CredentialStore::Load() {
   }
   if (!CanTravel(token)) {
     Forget("保存的令牌无法放进请求头，按未登录处理");
+  } else if (secrets && token.empty() && preferences.HasKey(kUserIdKey)) {
+    // The id of a sign-in whose token never reached the secret store.
+    Forget("保存的用户没有令牌，按未登录处理");
   }
 }
 

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "app/CredentialStore.h"
@@ -75,7 +79,7 @@ TEST_F(CredentialStoreTest, APairThatDoesNotBelongTogetherCountsAsNoCredentials)
       {"token of an older version, alone", 7, std::string("tok-legacy-0123"), 7,
        "tok-legacy-0123"},
       {"token that cannot travel in a header", 7, Pair(7, "tok\r\nX-Evil: 1"), 0, ""},
-      {"no token", 7, std::nullopt, 7, ""},
+      {"id whose token was never stored", 7, std::nullopt, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -119,4 +123,65 @@ TEST_F(CredentialStoreTest, ASignInStoresTheTokenWithItsUserAndASignOutLeavesNot
   store.Flush();
   EXPECT_FALSE(fs::exists(staleTemp));
   EXPECT_FALSE(log->Contains("tok-nine-abcdef"));
+}
+
+namespace {
+
+std::string TokenOf(int userId) {
+  return "tok-" + std::to_string(userId) + "-0f9e8d7c6b5a";
+}
+
+// Signs in again and again in a child process (each sign-in written out before the next),
+// killed at random moments; after each kill the
+// stores hold one sign-in's pair or none, and no temporary file.
+void KillDuringSignIns(const fs::path& folder, int kills) {
+  std::mt19937 random(2024);
+  int signedIn = 0;
+  for (int i = 0; i < kills; ++i) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      platform::PreferenceStore prefs(folder / platform::PreferenceStore::kFileName);
+      platform::FileSecretStore secrets(folder);
+      CredentialStore store(prefs, &secrets);
+      for (int userId = store.UserId() + 1;; ++userId) {
+        store.SetToken(TokenOf(userId));
+        store.SetUserId(userId);
+        store.Save();
+        store.Flush();
+      }
+    }
+    ::usleep(500 + random() % 5000);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+
+    platform::PreferenceStore prefs(folder / platform::PreferenceStore::kFileName);
+    platform::FileSecretStore secrets(folder);
+    CredentialStore after(prefs, &secrets);
+    after.Flush();  // what opening it wrote itself is done
+    if (after.UserId() != 0 || !after.Token().empty()) {
+      ASSERT_EQ(after.Token(), TokenOf(after.UserId())) << "mixed pair after kill " << i;
+      ++signedIn;
+    }
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      ASSERT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+          << entry.path().filename() << " left after kill " << i;
+    }
+  }
+  // Some kills land after a sign-in completed: the check above saw real pairs too.
+  EXPECT_GT(signedIn, 0);
+}
+
+}  // namespace
+
+TEST_F(CredentialStoreTest, AKillDuringSignInLeavesOnePairOrNone) {
+  KillDuringSignIns(folder, 25);
+}
+
+TEST_F(CredentialStoreTest, LongKillDuringSignInLoop) {
+  if (std::getenv("COMPANION_LONG_TESTS") == nullptr) {
+    GTEST_SKIP() << "set COMPANION_LONG_TESTS=1 (or run the 'long' label) for hundreds of kills";
+  }
+  KillDuringSignIns(folder, 500);
 }
