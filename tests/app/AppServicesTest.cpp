@@ -25,6 +25,7 @@ class LeavingScreen : public platform::Component {
   void OnDestroy() override {
     AppServices& services = AppServices::Current();
     services.Os().Display().SetSleepTimeout(platform::SleepTimeout::SystemSetting);
+    services.Credentials().SetToken("tok-leaving-0123");
     services.Credentials().SetUserId(3);
     services.Credentials().Save();
     *seen = NetworkManager::Instance().GetFullUrl("/bye") + " " +
@@ -61,6 +62,7 @@ TEST_F(AppServicesTest, SceneObjectsLeaveFirstWhileEveryServiceStillWorks) {
 
   AppServices again(settings);
   EXPECT_EQ(again.Credentials().UserId(), 3) << "what the leaving screen saved is on disk";
+  EXPECT_EQ(again.Credentials().Token(), "tok-leaving-0123");
 }
 
 TEST_F(AppServicesTest, ResetIsANewLaunchOnTheSameSettings) {
