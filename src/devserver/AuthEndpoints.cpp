@@ -98,7 +98,13 @@ ApiReply AuthEndpoints::Login(const ApiRequest& request) {
   if (!sent) {
     return ApiReply::Ok(ApiReply::StampedBody(now, false, "请先获取验证码"));
   }
+  // A few tries among a million codes: guessing one within its lifetime stays out of reach.
+  if (sent->wrongTries >= context.options.codeTries) {
+    return ApiReply::Ok(ApiReply::StampedBody(now, false, "验证码错误次数过多,请重新获取"));
+  }
   if (!SameCode(sent->code, typedCode)) {
+    SmsCodeTable::CountWrongTry(tx, sent->id);
+    tx.Commit();
     return ApiReply::Ok(ApiReply::StampedBody(now, false, "验证码错误"));
   }
   if (sent->usedAt) {

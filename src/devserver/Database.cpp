@@ -61,6 +61,10 @@ CREATE TABLE feedback (
   created_at INTEGER NOT NULL
 );
 )sql",
+    // Wrong codes typed against each sent code, so that guessing spends it.
+    R"sql(
+ALTER TABLE sms_codes ADD COLUMN wrong_tries INTEGER NOT NULL DEFAULT 0;
+)sql",
 };
 
 }  // namespace

@@ -19,6 +19,8 @@ struct DevServerOptions {
   std::chrono::milliseconds codeLifetime = std::chrono::minutes(5);
   // At most one code per phone number within this interval.
   std::chrono::milliseconds codeInterval = std::chrono::seconds(60);
+  // After this many wrong codes a sent code is spent: the next try, right or wrong, is refused.
+  int codeTries = 5;
   std::chrono::milliseconds tokenLifetime = std::chrono::hours(24 * 30);
   // Null means the system clock.
   std::shared_ptr<const Clock> clock;

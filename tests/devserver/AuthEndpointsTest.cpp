@@ -87,6 +87,33 @@ TEST_F(AuthEndpointsTest, ACodeSignsInOnceAndWrongCodesAreRefusedPlainly) {
   EXPECT_FALSE(again.body.at("success").get<bool>());
 }
 
+TEST_F(AuthEndpointsTest, FiveWrongCodesSpendTheCode) {
+  struct Case {
+    std::string phone;
+    int wrongTries;
+    bool signsIn;
+  };
+  const Case cases[] = {{"13800138000", 4, true}, {"13900139000", 5, false}};
+  for (const Case& c : cases) {
+    SendCode(c.phone);
+    const std::string code = CodeFor(c.phone);
+    const std::string wrong = code == "000000" ? "111111" : "000000";
+    for (int i = 0; i < c.wrongTries; ++i) {
+      EXPECT_FALSE(Login(c.phone, wrong, "COMPANION1").body.at("success").get<bool>());
+    }
+    const Answer login = Login(c.phone, code, "COMPANION1");
+    EXPECT_EQ(login.status, 200) << c.phone;
+    EXPECT_EQ(login.body.at("success").get<bool>(), c.signsIn) << c.phone;
+    EXPECT_FALSE(login.body.at("message").get<std::string>().empty()) << c.phone;
+    EXPECT_EQ(login.body.value("access_token", "").empty(), !c.signsIn) << c.phone;
+  }
+
+  // A new code starts with a clean count.
+  clock->Advance(1min);
+  SendCode("13900139000");
+  EXPECT_TRUE(Login("13900139000", CodeFor("13900139000"), "COMPANION2").body.at("success"));
+}
+
 TEST_F(AuthEndpointsTest, ACodeExpiresAfterFiveMinutesWithStatus400) {
   SendCode("13800138000");
   SendCode("13900139000");
