@@ -5,7 +5,6 @@
 #include "devserver/MessageTable.h"
 #include "devserver/SystemClock.h"
 #include "devserver/Transaction.h"
-#include "platform/log/Log.h"
 #include "platform/text/Uuid.h"
 
 namespace devserver {
@@ -26,13 +25,14 @@ std::shared_ptr<const Clock> ClockOf(const DevServerOptions& options) {
 DevServer::DevServer(DevServerOptions givenOptions)
     : options(std::move(givenOptions)),
       clock(ClockOf(options)),
+      log(options, *clock),
       database(std::make_unique<Database>(options.databasePath)),
-      context{*database, *clock, options},
-      routes([this](std::string_view token) { return Authenticate(token); }),
+      context{*database, *clock, options, log},
+      routes([this](std::string_view token) { return Authenticate(token); }, log),
       auth(context),
       profile(context),
       user(context),
-      frontend([this](ApiRequest& request) { return routes.Dispatch(request); }) {
+      frontend([this](ApiRequest& request) { return routes.Dispatch(request); }, log) {
   {
     Transaction tx(*database);
     for (const std::string& code : options.invitationCodes) {
@@ -60,7 +60,7 @@ bool DevServer::Start(int port) {
   if (!frontend.Start(kHost, port)) {
     return false;
   }
-  platform::Log::Info("devserver: listening on http://{0}:{1}", kHost, frontend.Port());
+  log.Info("devserver: listening on http://{0}:{1}", kHost, frontend.Port());
   LogInvitationCodes();
   return true;
 }
@@ -69,7 +69,7 @@ void DevServer::Stop() {
   std::lock_guard lock(lifecycle);
   if (frontend.Port() != 0) {
     frontend.Stop();
-    platform::Log::Info("devserver: stopped");
+    log.Info("devserver: stopped");
   }
 }
 
@@ -113,7 +113,7 @@ void DevServer::LogInvitationCodes() {
       listed += " (used)";
     }
   }
-  platform::Log::Info("devserver: invitation codes: {0}", listed.empty() ? "none" : listed);
+  log.Info("devserver: invitation codes: {0}", listed.empty() ? "none" : listed);
 }
 
 }  // namespace devserver

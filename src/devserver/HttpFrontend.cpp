@@ -8,8 +8,6 @@
 #include <chrono>
 #include <memory>
 
-#include "platform/log/Log.h"
-
 namespace devserver {
 
 namespace {
@@ -36,7 +34,8 @@ std::string BearerToken(const std::string& authorization) {
 
 }  // namespace
 
-HttpFrontend::HttpFrontend(Dispatch dispatch) : dispatch(std::move(dispatch)) {}
+HttpFrontend::HttpFrontend(Dispatch dispatch, ServerLog& log)
+    : dispatch(std::move(dispatch)), log(log) {}
 
 HttpFrontend::~HttpFrontend() {
   Stop();
@@ -87,8 +86,8 @@ bool HttpFrontend::Start(const std::string& host, int port) {
                         "application/json; charset=utf-8");
       });
   // The path only: queries and headers, where tokens travel, stay out of the log.
-  created->set_logger([](const httplib::Request& in, const httplib::Response& out) {
-    platform::Log::Info("devserver: {0} {1} {2}", in.method, in.path, out.status);
+  created->set_logger([this](const httplib::Request& in, const httplib::Response& out) {
+    log.Info("devserver: {0} {1} {2}", in.method, in.path, out.status);
   });
 
   int bound = port;
@@ -98,7 +97,7 @@ bool HttpFrontend::Start(const std::string& host, int port) {
     bound = -1;
   }
   if (bound <= 0) {
-    platform::Log::Error("devserver: cannot listen on {0}:{1}", host, port);
+    log.Error("devserver: cannot listen on {0}:{1}", host, port);
     return false;
   }
 
@@ -114,7 +113,7 @@ bool HttpFrontend::Start(const std::string& host, int port) {
   }
   if (!raw->is_running()) {
     listener.join();
-    platform::Log::Error("devserver: listener on port {0} ended at once", bound);
+    log.Error("devserver: listener on port {0} ended at once", bound);
     return false;
   }
   server = std::move(created);

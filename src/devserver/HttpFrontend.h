@@ -8,6 +8,7 @@
 
 #include "devserver/ApiReply.h"
 #include "devserver/ApiRequest.h"
+#include "devserver/ServerLog.h"
 
 namespace httplib {
 class Server;
@@ -21,7 +22,7 @@ class HttpFrontend {
  public:
   using Dispatch = std::function<ApiReply(ApiRequest&)>;
 
-  explicit HttpFrontend(Dispatch dispatch);
+  HttpFrontend(Dispatch dispatch, ServerLog& log);
   ~HttpFrontend();
   HttpFrontend(const HttpFrontend&) = delete;
   HttpFrontend& operator=(const HttpFrontend&) = delete;
@@ -34,6 +35,7 @@ class HttpFrontend {
 
  private:
   Dispatch dispatch;
+  ServerLog& log;
   std::unique_ptr<httplib::Server> server;
   std::thread listener;
   int boundPort = 0;
