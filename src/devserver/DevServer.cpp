@@ -1,5 +1,7 @@
 #include "devserver/DevServer.h"
 
+#include <algorithm>
+
 #include "devserver/AccessTokens.h"
 #include "devserver/InvitationTable.h"
 #include "devserver/MessageTable.h"
@@ -20,6 +22,12 @@ std::shared_ptr<const Clock> ClockOf(const DevServerOptions& options) {
   return std::make_shared<SystemClock>();
 }
 
+ConnectionLimits LimitsOf(const DevServerOptions& options) {
+  ConnectionLimits limits = options.connections;
+  limits.maxConnections = std::max<size_t>(limits.maxConnections, 1);
+  return limits;
+}
+
 }  // namespace
 
 DevServer::DevServer(DevServerOptions givenOptions)
@@ -32,7 +40,8 @@ DevServer::DevServer(DevServerOptions givenOptions)
       auth(context),
       profile(context),
       user(context),
-      frontend([this](ApiRequest& request) { return routes.Dispatch(request); }, log) {
+      frontend([this](ApiRequest& request) { return routes.Dispatch(request); }, LimitsOf(options),
+               log) {
   {
     Transaction tx(*database);
     for (const std::string& code : options.invitationCodes) {

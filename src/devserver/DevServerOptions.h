@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "devserver/Clock.h"
+#include "devserver/ConnectionLimits.h"
 
 namespace devserver {
 
@@ -37,6 +38,8 @@ struct DevServerOptions {
   std::function<void(const std::string& line)> log;
   // Lines appended here as well (created owner-only) when set.
   std::filesystem::path logFile;
+
+  ConnectionLimits connections;
 
   static std::vector<std::string> DefaultInvitationCodes();
 };
