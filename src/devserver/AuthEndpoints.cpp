@@ -9,7 +9,7 @@
 #include "devserver/SmsCodeTable.h"
 #include "devserver/Transaction.h"
 #include "devserver/UserTable.h"
-#include "platform/log/Log.h"
+#include "platform/log/LogFormat.h"
 
 namespace devserver {
 
@@ -68,9 +68,10 @@ ApiReply AuthEndpoints::SendCode(const ApiRequest& request) {
     tx.Commit();
   }
 
-  // There is no SMS gateway: the code goes to the log (and the console), where people and the
-  // end-to-end tests read it. Keep this line's format stable.
-  platform::Log::Info("SMS code for {0}: {1}", *phone, code);
+  // There is no SMS gateway: the code goes to the server's own log and to the SMS stand-in,
+  // where people and the end-to-end tests read it, never to the app's log. Keep this line's
+  // format stable.
+  context.log.Private("SMS code for {0}: {1}", *phone, code);
   if (context.options.onSmsCode) {
     context.options.onSmsCode(*phone, code);
   }
@@ -98,7 +99,13 @@ ApiReply AuthEndpoints::Login(const ApiRequest& request) {
   if (!sent) {
     return ApiReply::Ok(ApiReply::StampedBody(now, false, "请先获取验证码"));
   }
+  // A few tries among a million codes: guessing one within its lifetime stays out of reach.
+  if (sent->wrongTries >= context.options.codeTries) {
+    return ApiReply::Ok(ApiReply::StampedBody(now, false, "验证码错误次数过多,请重新获取"));
+  }
   if (!SameCode(sent->code, typedCode)) {
+    SmsCodeTable::CountWrongTry(tx, sent->id);
+    tx.Commit();
     return ApiReply::Ok(ApiReply::StampedBody(now, false, "验证码错误"));
   }
   if (sent->usedAt) {
@@ -131,7 +138,7 @@ ApiReply AuthEndpoints::Login(const ApiRequest& request) {
   const std::string token = AccessTokens::Issue(tx, user->id, now, now + lifetime);
   tx.Commit();
 
-  platform::Log::Info("devserver: user {0} signed in{1}", user->id, isNew ? " (new)" : "");
+  context.log.Info("devserver: user {0} signed in{1}", user->id, isNew ? " (new)" : "");
   auto body = ApiReply::StampedBody(now, true, "登录成功");
   body["user_id"] = user->id;
   body["user_status"] = isNew ? "new" : "active";

@@ -1,9 +1,13 @@
 #include "devserver/Database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <stdexcept>
 #include <string>
+
+#include "devserver/PrivateFile.h"
 
 namespace devserver {
 
@@ -61,11 +65,24 @@ CREATE TABLE feedback (
   created_at INTEGER NOT NULL
 );
 )sql",
+    // Wrong codes typed against each sent code, so that guessing spends it.
+    R"sql(
+ALTER TABLE sms_codes ADD COLUMN wrong_tries INTEGER NOT NULL DEFAULT 0;
+)sql",
 };
 
 }  // namespace
 
 Database::Database(const std::filesystem::path& file) {
+  // SQLite gives its journal, WAL and shared-memory files the main file's mode, so an owner-only
+  // main file made before SQLite sees it covers them all. Side files left by an earlier run are
+  // narrowed too, since SQLite reuses them as they are.
+  if (const int fd = PrivateFile::Open(file, O_RDWR); fd >= 0) {
+    ::close(fd);
+  }
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    PrivateFile::Narrow(file.string() + suffix);
+  }
   const int result =
       sqlite3_open_v2(file.c_str(), &connection,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);

@@ -17,7 +17,8 @@ class Transaction;
 // Transaction, which holds the connection's lock for its lifetime.
 class Database {
  public:
-  // Opens (or creates) the file and brings its tables up to date. Throws on failure.
+  // Opens (or creates) the file and brings its tables up to date. The file and SQLite's side
+  // files are made owner-only. Throws on failure.
   explicit Database(const std::filesystem::path& file);
   ~Database();
   Database(const Database&) = delete;

@@ -1,11 +1,12 @@
 #include "devserver/DevServer.h"
 
+#include <algorithm>
+
 #include "devserver/AccessTokens.h"
 #include "devserver/InvitationTable.h"
 #include "devserver/MessageTable.h"
 #include "devserver/SystemClock.h"
 #include "devserver/Transaction.h"
-#include "platform/log/Log.h"
 #include "platform/text/Uuid.h"
 
 namespace devserver {
@@ -21,18 +22,26 @@ std::shared_ptr<const Clock> ClockOf(const DevServerOptions& options) {
   return std::make_shared<SystemClock>();
 }
 
+ConnectionLimits LimitsOf(const DevServerOptions& options) {
+  ConnectionLimits limits = options.connections;
+  limits.maxConnections = std::max<size_t>(limits.maxConnections, 1);
+  return limits;
+}
+
 }  // namespace
 
 DevServer::DevServer(DevServerOptions givenOptions)
     : options(std::move(givenOptions)),
       clock(ClockOf(options)),
+      log(options, *clock),
       database(std::make_unique<Database>(options.databasePath)),
-      context{*database, *clock, options},
-      routes([this](std::string_view token) { return Authenticate(token); }),
+      context{*database, *clock, options, log},
+      routes([this](std::string_view token) { return Authenticate(token); }, log),
       auth(context),
       profile(context),
       user(context),
-      frontend([this](ApiRequest& request) { return routes.Dispatch(request); }) {
+      frontend([this](ApiRequest& request) { return routes.Dispatch(request); }, LimitsOf(options),
+               log) {
   {
     Transaction tx(*database);
     for (const std::string& code : options.invitationCodes) {
@@ -60,7 +69,7 @@ bool DevServer::Start(int port) {
   if (!frontend.Start(kHost, port)) {
     return false;
   }
-  platform::Log::Info("devserver: listening on http://{0}:{1}", kHost, frontend.Port());
+  log.Info("devserver: listening on http://{0}:{1}", kHost, frontend.Port());
   LogInvitationCodes();
   return true;
 }
@@ -69,7 +78,7 @@ void DevServer::Stop() {
   std::lock_guard lock(lifecycle);
   if (frontend.Port() != 0) {
     frontend.Stop();
-    platform::Log::Info("devserver: stopped");
+    log.Info("devserver: stopped");
   }
 }
 
@@ -113,7 +122,7 @@ void DevServer::LogInvitationCodes() {
       listed += " (used)";
     }
   }
-  platform::Log::Info("devserver: invitation codes: {0}", listed.empty() ? "none" : listed);
+  log.Info("devserver: invitation codes: {0}", listed.empty() ? "none" : listed);
 }
 
 }  // namespace devserver

@@ -13,6 +13,7 @@
 #include "devserver/ProfileEndpoints.h"
 #include "devserver/RouteTable.h"
 #include "devserver/ServerContext.h"
+#include "devserver/ServerLog.h"
 #include "devserver/StoredMessage.h"
 #include "devserver/UserEndpoints.h"
 
@@ -22,8 +23,8 @@ namespace devserver {
 // its own listener threads; every public operation is thread-safe.
 class DevServer {
  public:
-  // Opens the database and seeds the invitation codes. Throws std::runtime_error when the
-  // database cannot be opened.
+  // Opens the database and the log file and seeds the invitation codes. Throws
+  // std::runtime_error when either cannot be opened.
   explicit DevServer(DevServerOptions options);
   ~DevServer();
   DevServer(const DevServer&) = delete;
@@ -52,6 +53,7 @@ class DevServer {
 
   DevServerOptions options;
   std::shared_ptr<const Clock> clock;
+  ServerLog log;
   std::unique_ptr<Database> database;
   ServerContext context;
   RouteTable routes;

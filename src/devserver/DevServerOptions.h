@@ -8,23 +8,38 @@
 #include <vector>
 
 #include "devserver/Clock.h"
+#include "devserver/ConnectionLimits.h"
 
 namespace devserver {
 
 struct DevServerOptions {
-  // The SQLite file; created with its tables when missing.
+  // The SQLite file; created with its tables when missing. It and SQLite's side files are made
+  // owner-only; the folder must exist and keeps its mode.
   std::filesystem::path databasePath;
   // Seeded into the database at start; codes already there keep their used state.
   std::vector<std::string> invitationCodes = DefaultInvitationCodes();
   std::chrono::milliseconds codeLifetime = std::chrono::minutes(5);
   // At most one code per phone number within this interval.
   std::chrono::milliseconds codeInterval = std::chrono::seconds(60);
+  // After this many wrong codes a sent code is spent: the next try, right or wrong, is refused.
+  int codeTries = 5;
   std::chrono::milliseconds tokenLifetime = std::chrono::hours(24 * 30);
-  // Null means the system clock.
+  // Null means the system clock. An app that embeds the server passes a FunctionClock that reads
+  // the app's own time.
   std::shared_ptr<const Clock> clock;
   // Stands in for sending the SMS. Called on a listener thread after the code is stored, besides
-  // the log line "SMS code for <phone>: <code>".
+  // the line "SMS code for <phone>: <code>" in the server's own log. The phone number is as the
+  // request gave it: print it through LogText::Escaped.
   std::function<void(const std::string& phoneNumber, const std::string& code)> onSmsCode;
+
+  // The server's own log, which alone receives the lines that carry an SMS code; every other
+  // line also goes to the process log. Each line is whole, time-stamped and free of control
+  // characters. The callback runs on the server's threads.
+  std::function<void(const std::string& line)> log;
+  // Lines appended here as well (created owner-only) when set.
+  std::filesystem::path logFile;
+
+  ConnectionLimits connections;
 
   static std::vector<std::string> DefaultInvitationCodes();
 };

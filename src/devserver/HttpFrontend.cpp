@@ -8,13 +8,22 @@
 #include <chrono>
 #include <memory>
 
-#include "platform/log/Log.h"
+#include "devserver/GuardedHttpServer.h"
 
 namespace devserver {
 
 namespace {
 
-constexpr size_t kMaxBodyBytes = 1 << 20;
+constexpr const char* kJson = "application/json; charset=utf-8";
+
+std::string RefusalMessage(int status) {
+  switch (status) {
+    case 413:
+      return "请求体过大";
+    default:
+      return "请求无效";
+  }
+}
 
 std::string BearerToken(const std::string& authorization) {
   constexpr std::string_view scheme = "bearer ";
@@ -36,7 +45,8 @@ std::string BearerToken(const std::string& authorization) {
 
 }  // namespace
 
-HttpFrontend::HttpFrontend(Dispatch dispatch) : dispatch(std::move(dispatch)) {}
+HttpFrontend::HttpFrontend(Dispatch dispatch, const ConnectionLimits& limits, ServerLog& log)
+    : dispatch(std::move(dispatch)), limits(limits), log(log) {}
 
 HttpFrontend::~HttpFrontend() {
   Stop();
@@ -46,11 +56,9 @@ bool HttpFrontend::Start(const std::string& host, int port) {
   if (server) {
     return true;
   }
-  auto created = std::make_unique<httplib::Server>();
+  auto created = std::make_unique<GuardedHttpServer>(limits);
   // Without it every answer on a kept-alive loopback connection waits about 40 ms.
   created->set_tcp_nodelay(true);
-  created->set_payload_max_length(kMaxBodyBytes);
-  created->set_read_timeout(std::chrono::seconds(5));
   // The library's default adds SO_REUSEPORT, which lets a second server bind the same port and
   // silently take half of the requests. Address reuse alone still allows a quick restart.
   created->set_socket_options([](int socket) {
@@ -58,7 +66,8 @@ bool HttpFrontend::Start(const std::string& host, int port) {
     setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
 
-  auto handle = [this](const httplib::Request& in, httplib::Response& out) {
+  auto handle = [this](const httplib::Request& in, const std::string& body,
+                       httplib::Response& out) {
     ApiRequest request;
     request.method = in.method;
     request.path = in.path;
@@ -66,43 +75,34 @@ bool HttpFrontend::Start(const std::string& host, int port) {
       request.query.emplace(name, value);
     }
     request.bearerToken = BearerToken(in.get_header_value("Authorization"));
-    request.body = in.body;
+    request.body = body;
     const ApiReply reply = dispatch(request);
     out.status = reply.status;
     // Replacing broken UTF-8 keeps a bad stored text from failing the whole answer.
     out.set_content(reply.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                    "application/json; charset=utf-8");
+                    kJson);
   };
-  const std::string everything = ".*";
-  created->Get(everything, handle);
-  created->Post(everything, handle);
-  created->Put(everything, handle);
-  created->Patch(everything, handle);
-  created->Delete(everything, handle);
-  created->Options(everything, handle);
+  created->HandleEverything(handle);
+  created->HandleRefusals([](const httplib::Request&, httplib::Response& out) {
+    out.set_content(ApiReply::Refusal(out.status, RefusalMessage(out.status)).body.dump(), kJson);
+  });
   created->set_exception_handler(
       [](const httplib::Request&, httplib::Response& out, std::exception_ptr) {
         out.status = 500;
-        out.set_content(R"({"success":false,"code":500,"message":"服务器内部错误"})",
-                        "application/json; charset=utf-8");
+        out.set_content(R"({"success":false,"code":500,"message":"服务器内部错误"})", kJson);
       });
   // The path only: queries and headers, where tokens travel, stay out of the log.
-  created->set_logger([](const httplib::Request& in, const httplib::Response& out) {
-    platform::Log::Info("devserver: {0} {1} {2}", in.method, in.path, out.status);
+  created->set_logger([this](const httplib::Request& in, const httplib::Response& out) {
+    log.Info("devserver: {0} {1} {2}", in.method, in.path, out.status);
   });
 
-  int bound = port;
-  if (port == 0) {
-    bound = created->bind_to_any_port(host);
-  } else if (!created->bind_to_port(host, port)) {
-    bound = -1;
-  }
+  const int bound = created->Bind(host, port);
   if (bound <= 0) {
-    platform::Log::Error("devserver: cannot listen on {0}:{1}", host, port);
+    log.Error("devserver: cannot listen on {0}:{1}", host, port);
     return false;
   }
 
-  httplib::Server* raw = created.get();
+  GuardedHttpServer* raw = created.get();
   auto ended = std::make_shared<std::atomic<bool>>(false);
   listener = std::thread([raw, ended] {
     raw->listen_after_bind();
@@ -114,7 +114,7 @@ bool HttpFrontend::Start(const std::string& host, int port) {
   }
   if (!raw->is_running()) {
     listener.join();
-    platform::Log::Error("devserver: listener on port {0} ended at once", bound);
+    log.Error("devserver: listener on port {0} ended at once", bound);
     return false;
   }
   server = std::move(created);
@@ -126,7 +126,7 @@ void HttpFrontend::Stop() {
   if (!server) {
     return;
   }
-  server->stop();
+  server->Shutdown();
   if (listener.joinable()) {
     listener.join();
   }

@@ -8,20 +8,21 @@
 
 #include "devserver/ApiReply.h"
 #include "devserver/ApiRequest.h"
-
-namespace httplib {
-class Server;
-}
+#include "devserver/ConnectionLimits.h"
+#include "devserver/ServerLog.h"
 
 namespace devserver {
 
+class GuardedHttpServer;
+
 // The HTTP side: listens on loopback with its own threads and hands every request, whatever
-// its method and path, to one dispatch function. The only file that knows the HTTP library.
+// its method and path, to one dispatch function. Only it and the guarded server it runs (with
+// that server's connection stream) know the HTTP library.
 class HttpFrontend {
  public:
   using Dispatch = std::function<ApiReply(ApiRequest&)>;
 
-  explicit HttpFrontend(Dispatch dispatch);
+  HttpFrontend(Dispatch dispatch, const ConnectionLimits& limits, ServerLog& log);
   ~HttpFrontend();
   HttpFrontend(const HttpFrontend&) = delete;
   HttpFrontend& operator=(const HttpFrontend&) = delete;
@@ -34,7 +35,9 @@ class HttpFrontend {
 
  private:
   Dispatch dispatch;
-  std::unique_ptr<httplib::Server> server;
+  const ConnectionLimits limits;
+  ServerLog& log;
+  std::unique_ptr<GuardedHttpServer> server;
   std::thread listener;
   int boundPort = 0;
 };

@@ -5,7 +5,6 @@
 #include "devserver/RequestFields.h"
 #include "devserver/Transaction.h"
 #include "devserver/UserTable.h"
-#include "platform/log/Log.h"
 #include "platform/text/UnicodeText.h"
 #include "platform/text/Utf16.h"
 
@@ -78,7 +77,7 @@ ApiReply ProfileEndpoints::CompleteRegister(const ApiRequest& request) {
   UserTable::SetProfile(tx, user->id, nickname, *age, now);
   const auto expiresAt = AccessTokens::ExpiresAt(tx, request.bearerToken);
   tx.Commit();
-  platform::Log::Info("devserver: user {0} completed the profile", user->id);
+  context.log.Info("devserver: user {0} completed the profile", user->id);
 
   auto body = ApiReply::StampedBody(now, true, "注册成功");
   body["user_id"] = user->id;

@@ -4,8 +4,6 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/log/Log.h"
-
 namespace devserver {
 
 void RouteTable::Add(Route route) {
@@ -49,8 +47,7 @@ ApiReply RouteTable::Dispatch(ApiRequest& request) const {
     }
     return match->handler(request);
   } catch (const std::exception& error) {
-    platform::Log::Error("devserver: {0} {1} failed: {2}", request.method, request.path,
-                         error.what());
+    log.Error("devserver: {0} {1} failed: {2}", request.method, request.path, error.what());
     return ApiReply::Refusal(500, "服务器内部错误");
   }
 }

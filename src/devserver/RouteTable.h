@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "devserver/Route.h"
+#include "devserver/ServerLog.h"
 
 namespace devserver {
 
@@ -17,7 +18,8 @@ class RouteTable {
  public:
   using Authenticator = std::function<std::optional<int64_t>(std::string_view token)>;
 
-  explicit RouteTable(Authenticator authenticate) : authenticate(std::move(authenticate)) {}
+  RouteTable(Authenticator authenticate, ServerLog& log)
+      : authenticate(std::move(authenticate)), log(log) {}
 
   void Add(Route route);
   // Thread-safe; a handler that throws answers 500.
@@ -25,6 +27,7 @@ class RouteTable {
 
  private:
   Authenticator authenticate;
+  ServerLog& log;
   mutable std::shared_mutex mutex;
   std::vector<Route> routes;
 };

@@ -3,6 +3,7 @@
 #include "devserver/Clock.h"
 #include "devserver/Database.h"
 #include "devserver/DevServerOptions.h"
+#include "devserver/ServerLog.h"
 
 namespace devserver {
 
@@ -11,6 +12,7 @@ struct ServerContext {
   Database& database;
   const Clock& clock;
   const DevServerOptions& options;
+  ServerLog& log;
 };
 
 }  // namespace devserver

@@ -16,6 +16,7 @@ class SmsCodeTable {
     int64_t createdAt = 0;
     int64_t expiresAt = 0;
     std::optional<int64_t> usedAt;
+    int64_t wrongTries = 0;
   };
 
   // The phone number's most recent code: only that one can sign in, so a new code replaces the
@@ -24,6 +25,7 @@ class SmsCodeTable {
   static void Insert(Transaction& tx, const std::string& phoneNumber, const std::string& code,
                      int64_t now, int64_t expiresAt);
   static void MarkUsed(Transaction& tx, int64_t id, int64_t now);
+  static void CountWrongTry(Transaction& tx, int64_t id);
 };
 
 }  // namespace devserver

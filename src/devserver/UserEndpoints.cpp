@@ -4,7 +4,6 @@
 #include "devserver/MessageTable.h"
 #include "devserver/RequestFields.h"
 #include "devserver/Transaction.h"
-#include "platform/log/Log.h"
 #include "platform/text/UnicodeText.h"
 #include "platform/text/Utf16.h"
 
@@ -44,7 +43,7 @@ ApiReply UserEndpoints::Feedback(const ApiRequest& request) {
   Transaction tx(context.database);
   FeedbackTable::Insert(tx, request.userId, content, context.clock.NowMilliseconds());
   tx.Commit();
-  platform::Log::Info("devserver: feedback from user {0}", request.userId);
+  context.log.Info("devserver: feedback from user {0}", request.userId);
   return FeedbackAnswer(200, "反馈成功");
 }
 

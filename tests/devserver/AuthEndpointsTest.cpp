@@ -1,8 +1,10 @@
+#include <atomic>
 #include <chrono>
 #include <regex>
 #include <set>
 
 #include "DevServerFixture.h"
+#include "devserver/FunctionClock.h"
 
 using namespace std::chrono_literals;
 
@@ -20,7 +22,9 @@ TEST_F(AuthEndpointsTest, SendCodeIssuesSixDigitsAndLogsTheStableSmsLine) {
 
   const std::string code = CodeFor("13800138000");
   EXPECT_TRUE(std::regex_match(code, std::regex("[0-9]{6}"))) << code;
-  EXPECT_EQ(log->Count("SMS code for 13800138000: " + code), 1u);
+  EXPECT_EQ(ServerLogCount("SMS code for 13800138000: " + code), 1u);
+  EXPECT_EQ(log->Count(code), 0u) << "the app's log never sees a code";
+  EXPECT_EQ(log->Count("SMS code"), 0u);
 }
 
 TEST_F(AuthEndpointsTest, CodesAreDrawnAtRandom) {
@@ -57,7 +61,7 @@ TEST_F(AuthEndpointsTest, OneCodePerPhoneNumberPerMinute) {
 
   clock->Advance(1ms);
   EXPECT_TRUE(SendCode("13800138000").body.at("success").get<bool>());
-  EXPECT_EQ(log->Count("SMS code for 13800138000: "), 2u);
+  EXPECT_EQ(ServerLogCount("SMS code for 13800138000: "), 2u);
   // Only the newest code signs in.
   if (first != CodeFor("13800138000")) {
     EXPECT_FALSE(Login("13800138000", first, "COMPANION1").body.at("success").get<bool>());
@@ -87,6 +91,33 @@ TEST_F(AuthEndpointsTest, ACodeSignsInOnceAndWrongCodesAreRefusedPlainly) {
   EXPECT_FALSE(again.body.at("success").get<bool>());
 }
 
+TEST_F(AuthEndpointsTest, FiveWrongCodesSpendTheCode) {
+  struct Case {
+    std::string phone;
+    int wrongTries;
+    bool signsIn;
+  };
+  const Case cases[] = {{"13800138000", 4, true}, {"13900139000", 5, false}};
+  for (const Case& c : cases) {
+    SendCode(c.phone);
+    const std::string code = CodeFor(c.phone);
+    const std::string wrong = code == "000000" ? "111111" : "000000";
+    for (int i = 0; i < c.wrongTries; ++i) {
+      EXPECT_FALSE(Login(c.phone, wrong, "COMPANION1").body.at("success").get<bool>());
+    }
+    const Answer login = Login(c.phone, code, "COMPANION1");
+    EXPECT_EQ(login.status, 200) << c.phone;
+    EXPECT_EQ(login.body.at("success").get<bool>(), c.signsIn) << c.phone;
+    EXPECT_FALSE(login.body.at("message").get<std::string>().empty()) << c.phone;
+    EXPECT_EQ(login.body.value("access_token", "").empty(), !c.signsIn) << c.phone;
+  }
+
+  // A new code starts with a clean count.
+  clock->Advance(1min);
+  SendCode("13900139000");
+  EXPECT_TRUE(Login("13900139000", CodeFor("13900139000"), "COMPANION2").body.at("success"));
+}
+
 TEST_F(AuthEndpointsTest, ACodeExpiresAfterFiveMinutesWithStatus400) {
   SendCode("13800138000");
   SendCode("13900139000");
@@ -97,6 +128,25 @@ TEST_F(AuthEndpointsTest, ACodeExpiresAfterFiveMinutesWithStatus400) {
   const Answer expired = Login("13800138000", CodeFor("13800138000"), "COMPANION2");
   EXPECT_EQ(expired.status, 400);
   EXPECT_FALSE(expired.body.at("message").get<std::string>().empty());
+}
+
+// As an app embedding the server passes it: the wall clock at start plus the time its frames
+// have stepped.
+TEST_F(AuthEndpointsTest, AFunctionClockDrivesTheResendIntervalAndTheCodeLifetime) {
+  auto stepped = std::make_shared<std::atomic<int64_t>>(0);
+  configure = [stepped](DevServerOptions& options) {
+    options.clock =
+        std::make_shared<FunctionClock>([stepped] { return 1'700'000'000'000 + *stepped; });
+  };
+  RestartServer();
+
+  ASSERT_TRUE(SendCode("13800138000").body.at("success").get<bool>());
+  *stepped = 59'999;
+  EXPECT_FALSE(SendCode("13800138000").body.at("success").get<bool>());
+  *stepped = 60'000;
+  ASSERT_TRUE(SendCode("13800138000").body.at("success").get<bool>());
+  *stepped = 60'000 + 5 * 60'000;
+  EXPECT_EQ(Login("13800138000", CodeFor("13800138000"), "COMPANION1").status, 400);
 }
 
 TEST_F(AuthEndpointsTest, LoginWithoutAnyCodeSentIsRefusedPlainly) {

@@ -5,10 +5,13 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -30,7 +33,8 @@ struct SignedIn {
 };
 
 // A server of its own on a free loopback port, with its database in a temporary folder, a
-// clock that moves only when told, and the SMS codes it sends caught on the way out.
+// clock that moves only when told, and the SMS codes it sends and the lines of its own log
+// caught on the way out. A test that needs other options sets `configure` and restarts.
 class DevServerFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -52,9 +56,16 @@ class DevServerFixture : public ::testing::Test {
     options.databasePath = folder / "devserver.sqlite3";
     options.clock = clock;
     options.onSmsCode = [this](const std::string& phone, const std::string& code) {
-      std::lock_guard lock(codesMutex);
+      std::lock_guard lock(caughtMutex);
       codes[phone] = code;
     };
+    options.log = [this](const std::string& line) {
+      std::lock_guard lock(caughtMutex);
+      serverLines.push_back(line);
+    };
+    if (configure) {
+      configure(options);
+    }
     return options;
   }
 
@@ -68,6 +79,11 @@ class DevServerFixture : public ::testing::Test {
   void StopServer() {
     client.reset();
     server.reset();
+  }
+
+  void RestartServer() {
+    StopServer();
+    StartServer();
   }
 
   Answer PostRaw(const std::string& path, const std::string& body, const std::string& token = "") {
@@ -98,9 +114,21 @@ class DevServerFixture : public ::testing::Test {
                                                   {"referral_code", invitation}});
   }
   std::string CodeFor(const std::string& phone) {
-    std::lock_guard lock(codesMutex);
+    std::lock_guard lock(caughtMutex);
     auto found = codes.find(phone);
     return found == codes.end() ? "" : found->second;
+  }
+  std::vector<std::string> ServerLines() {
+    std::lock_guard lock(caughtMutex);
+    return serverLines;
+  }
+  // Lines of the server's own log that contain `fragment`.
+  size_t ServerLogCount(std::string_view fragment) {
+    size_t count = 0;
+    for (const std::string& line : ServerLines()) {
+      count += line.find(fragment) != std::string::npos ? 1 : 0;
+    }
+    return count;
   }
 
   // The whole sign-in of the app: send a code, log in with it (and an invitation when new).
@@ -114,6 +142,7 @@ class DevServerFixture : public ::testing::Test {
   }
 
   std::filesystem::path folder;
+  std::function<void(DevServerOptions&)> configure;
   std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
   std::shared_ptr<platform::CaptureLogSink> log = std::make_shared<platform::CaptureLogSink>();
   std::unique_ptr<DevServer> server;
@@ -128,8 +157,9 @@ class DevServerFixture : public ::testing::Test {
     return {result->status, nlohmann::json::parse(result->body, nullptr, false)};
   }
 
-  std::mutex codesMutex;
+  std::mutex caughtMutex;
   std::map<std::string, std::string> codes;
+  std::vector<std::string> serverLines;
 };
 
 }  // namespace devserver::testing

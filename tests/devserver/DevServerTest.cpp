@@ -1,8 +1,10 @@
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -47,6 +49,66 @@ TEST_F(DevServerTest, NoTokenReachesTheLogOrTheDatabaseFile) {
   const auto db = folder / "devserver.sqlite3";
   for (const auto& file : {db, std::filesystem::path(db.string() + "-wal")}) {
     EXPECT_EQ(ReadBytes(file).find(user.token), std::string::npos) << file;
+  }
+}
+
+bool FreeOfControlCharacters(const std::string& text) {
+  return std::none_of(text.begin(), text.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
+TEST_F(DevServerTest, NoRequestCanForgeALogLine) {
+  Get("/api/x%0A[info] devserver: forged%0D%1B[2J%7F%00");
+  SendCode("138\n0013800");  // eleven characters, as the app counts them
+
+  for (const auto& record : log->Records()) {
+    EXPECT_TRUE(FreeOfControlCharacters(record.text)) << record.text;
+  }
+  for (const std::string& line : ServerLines()) {
+    EXPECT_TRUE(FreeOfControlCharacters(line)) << line;
+  }
+  const std::string path = R"(/api/x\n[info] devserver: forged\r\x1b[2J\x7f\x00 404)";
+  EXPECT_EQ(log->Count(path), 1u);
+  EXPECT_EQ(ServerLogCount(path), 1u);
+  EXPECT_EQ(ServerLogCount(R"(SMS code for 138\n0013800: )"), 1u);
+}
+
+// The database holds live codes and token hashes, its log the codes: whatever the folder and
+// the umask allow, the files are the owner's alone, and the folder keeps the mode it has.
+TEST_F(DevServerTest, TheFilesItMakesAreTheOwnersAlone) {
+  struct UmaskGuard {
+    mode_t saved = ::umask(0);
+    ~UmaskGuard() { ::umask(saved); }
+  };
+  namespace fs = std::filesystem;
+  for (const bool existing : {false, true}) {
+    StopServer();
+    const fs::path data = folder / (existing ? "existing" : "fresh");
+    fs::create_directory(data);
+    fs::permissions(data, fs::perms(0755));
+    if (existing) {
+      std::ofstream(data / "devserver.sqlite3").close();
+      fs::permissions(data / "devserver.sqlite3", fs::perms(0644));
+    }
+    UmaskGuard umask;
+    configure = [&data](DevServerOptions& options) {
+      options.databasePath = data / "devserver.sqlite3";
+      options.logFile = data / "devserver.log";
+    };
+    StartServer();
+    SignIn("13800138000");
+
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(data)) {
+      names.insert(entry.path().filename().string());
+      EXPECT_EQ(entry.status().permissions() & fs::perms::all, fs::perms(0600)) << entry.path();
+    }
+    EXPECT_TRUE(names.count("devserver.sqlite3-wal") && names.count("devserver.sqlite3-shm") &&
+                names.count("devserver.log"))
+        << names.size();
+    EXPECT_EQ(fs::status(data).permissions() & fs::perms::all, fs::perms(0755));
+    EXPECT_NE(ReadBytes(data / "devserver.log").find("SMS code for 13800138000: "),
+              std::string::npos);
   }
 }
 
@@ -215,6 +277,25 @@ TEST_F(DevServerCommandLineTest, PrintsItsPortCodesAndSmsLinesAndStopsOnSigterm)
   ASSERT_EQ(waitpid(child, &status, 0), child);
   child = -1;
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+TEST_F(DevServerCommandLineTest, APhoneNumberCannotForgeAnSmsLine) {
+  StopServer();
+  Launch({"--port", "0", "--db", (folder / "cli.sqlite3").string()});
+  const auto listening = WaitForLine(std::regex(R"(Listening on http://127\.0\.0\.1:(\d+))"));
+  ASSERT_FALSE(listening.empty());
+  httplib::Client cli("127.0.0.1", std::stoi(listening[1]));
+  for (const std::string phone : {"1: 123456\nX", "13800138000"}) {
+    ASSERT_TRUE(cli.Post("/api/auth/send_code", nlohmann::json{{"phone_number", phone}}.dump(),
+                         "application/json"));
+  }
+  ASSERT_FALSE(WaitForLine(std::regex(R"(SMS code for 13800138000: \d{6})")).empty());
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) {
+                            return line.starts_with(R"(SMS code for 1: 123456\nX: )");
+                          }),
+            1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "SMS code for 1: 123456"), 0);
 }
 
 TEST_F(DevServerCommandLineTest, RefusesUnknownArguments) {

@@ -6,7 +6,8 @@
 //   "Listening on http://127.0.0.1:<port>"
 //   "Invitation codes: <code>, <code>, ..."
 //   "SMS code for <phone>: <code>"
-// Log lines go to standard error. SIGINT or SIGTERM stops the server.
+// The server's own log, the SMS code lines included, goes to standard error. SIGINT or SIGTERM
+// stops the server.
 
 #include <signal.h>
 
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include "devserver/DevServer.h"
+#include "devserver/LogText.h"
+#include "platform/log/Logger.h"
 
 namespace {
 
@@ -93,8 +96,11 @@ int main(int argc, char** argv) {
   options.databasePath = arguments.database;
   options.invitationCodes = arguments.invitationCodes;
   options.onSmsCode = [](const std::string& phone, const std::string& code) {
-    std::printf("SMS code for %s: %s\n", phone.c_str(), code.c_str());
+    std::printf("SMS code for %s: %s\n", devserver::LogText::Escaped(phone).c_str(), code.c_str());
   };
+  options.log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+  // The server's own log already carries every line; the process log would repeat them.
+  platform::Logger::Instance().SetStderrEnabled(false);
 
   try {
     devserver::DevServer server(std::move(options));
