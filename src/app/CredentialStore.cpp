@@ -1,8 +1,8 @@
 #include "app/CredentialStore.h"
 
 #include <chrono>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/log/Log.h"
 #include "platform/log/Logger.h"

@@ -94,8 +94,8 @@ class NetworkManager {
     } catch (...) {
       return Failed<T>(std::current_exception());
     }
-    return Detached(SendWithBody<T>(platform::HttpMethod::Put, std::move(endpoint),
-                                    std::move(json), std::move(customHeaders), false));
+    return Detached(SendWithBody<T>(platform::HttpMethod::Put, std::move(endpoint), std::move(json),
+                                    std::move(customHeaders), false));
   }
 
   template <class T>

@@ -1,10 +1,14 @@
 #include "shell/AppRuntime.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/AppServices.h"
 #include "app/AppSettings.h"
 #include "devserver/DevServer.h"
+#include "devserver/FunctionClock.h"
+#include "devserver/LogText.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/log/CaptureLogSink.h"
 #include "platform/log/FileLogSink.h"
@@ -82,15 +86,27 @@ bool AppRuntime::Start(std::string* error) {
   } else {
     devserver::DevServerOptions options;
     options.databasePath = settings.dataDir / "devserver.sqlite3";
+    options.logFile = settings.dataDir / "devserver.log";
+    // The code is the SMS: it shows on the terminal, the stand-in for the phone's messages, and
+    // never in the app's log.
     options.onSmsCode = [this](const std::string& phone, const std::string& code) {
+      std::fprintf(stderr, "SMS code for %s: %s\n", devserver::LogText::Escaped(phone).c_str(),
+                   code.c_str());
       std::lock_guard lock(smsMutex);
       smsCodes.emplace_back(phone, code);
     };
+    // Inside the app the local backend keeps the app's time, so that stepping a minute of frames
+    // allows a new code and five minutes expire one, as they would on a phone.
+    const int64_t wallStart = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::system_clock::now().time_since_epoch())
+                                  .count();
+    options.clock = std::make_shared<devserver::FunctionClock>(
+        [wallStart, stepped = steppedMillis] { return wallStart + stepped->load(); });
     try {
       localBackend = std::make_unique<devserver::DevServer>(options);
     } catch (const std::exception& e) {
       if (error != nullptr) {
-        *error = std::string("the local backend cannot open its database: ") + e.what();
+        *error = std::string("the local backend cannot open its database or its log: ") + e.what();
       }
       return false;
     }
@@ -112,6 +128,11 @@ bool AppRuntime::Start(std::string* error) {
   appSettings.maxAnswerBytes = settings.maxAnswerBytes;
   services = std::make_unique<app::AppServices>(std::move(appSettings));
 
+  if (localBackend) {
+    // Read by the local backend's threads, written here on the main thread.
+    Loop().AddHook(platform::FramePhase::FrameStart,
+                   [this] { steppedMillis->store(Loop().GetTime().UnscaledNanos() / 1'000'000); });
+  }
   SceneCatalog::RegisterAll(Loop().Scenes());
   Loop().Scenes().LoadSceneAsync("Start");
   return true;

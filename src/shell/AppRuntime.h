@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -67,6 +69,8 @@ class AppRuntime {
   std::shared_ptr<platform::FileLogSink> fileLog;
   std::shared_ptr<platform::CaptureLogSink> capture;
   std::unique_ptr<app::AppServices> services;
+  // The app's unscaled time in milliseconds, the local backend's clock.
+  std::shared_ptr<std::atomic<int64_t>> steppedMillis = std::make_shared<std::atomic<int64_t>>(0);
   mutable std::mutex smsMutex;
   std::vector<std::pair<std::string, std::string>> smsCodes;
 };

@@ -76,8 +76,7 @@ TEST_F(CredentialStoreTest, APairThatDoesNotBelongTogetherCountsAsNoCredentials)
       {"one sign-in", 7, Pair(7, "tok-seven-0123"), 7, "tok-seven-0123"},
       {"id of a newer sign-in", 8, Pair(7, "tok-seven-0123"), 0, ""},
       {"signed out, token not yet erased", std::nullopt, Pair(7, "tok-seven-0123"), 0, ""},
-      {"token of an older version, alone", 7, std::string("tok-legacy-0123"), 7,
-       "tok-legacy-0123"},
+      {"token of an older version, alone", 7, std::string("tok-legacy-0123"), 7, "tok-legacy-0123"},
       {"token that cannot travel in a header", 7, Pair(7, "tok\r\nX-Evil: 1"), 0, ""},
       {"id whose token was never stored", 7, std::nullopt, 0, ""},
   };

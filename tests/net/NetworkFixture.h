@@ -33,4 +33,3 @@ class NetworkFixture : public SessionFixture {
   app::ApplicationManager* manager = nullptr;
   app::ToastUIToolkit* owner = nullptr;
 };
-

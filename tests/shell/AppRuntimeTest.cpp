@@ -2,9 +2,14 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <httplib.h>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/engine/FrameLoop.h"
+#include "platform/log/CaptureLogSink.h"
 #include "shell/AppRuntime.h"
 
 namespace fs = std::filesystem;
@@ -35,4 +40,64 @@ TEST(AppRuntime, MakesANewDataFolderOwnerOnlyAndLeavesAnExistingOneAsItIs) {
   EXPECT_EQ(ModeOf(parent), 0755u);
   EXPECT_EQ(ModeOf(made), 0700u);
   fs::remove_all(parent);
+}
+
+namespace {
+
+httplib::Result Post(const std::string& base, const std::string& path, const std::string& body) {
+  httplib::Client client(base);
+  client.set_tcp_nodelay(true);
+  return client.Post(path, body, "application/json");
+}
+
+}  // namespace
+
+// Inside the app the local backend keeps the app's time: a minute of frames allows a new code,
+// five minutes expire one, and the code shows on the terminal, not in the app's log.
+TEST(AppRuntime, TheLocalBackendKeepsTheAppsTimeAndItsCodesOutOfTheAppsLog) {
+  std::string pattern = (fs::temp_directory_path() / "runtime-XXXXXX").string();
+  const fs::path folder = ::mkdtemp(pattern.data());
+  {
+    shell::AppRuntime::Settings settings;
+    settings.dataDir = folder;
+    shell::AppRuntime runtime(settings);
+    std::string error;
+    ASSERT_TRUE(runtime.Start(&error)) << error;
+    const std::string phone = R"({"phone_number":"13800000001"})";
+    auto sent = [&] {
+      const auto answer = Post(runtime.BackendUrl(), "/api/auth/send_code", phone);
+      return answer && nlohmann::json::parse(answer->body).value("success", false);
+    };
+    auto step = [&](double seconds) {
+      for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+        runtime.Loop().Step(1.0 / 60);
+      }
+    };
+    ASSERT_TRUE(sent());
+    step(59);
+    EXPECT_FALSE(sent()) << "one code a minute";
+    step(1.1);
+    EXPECT_TRUE(sent());
+    const std::string code = runtime.LatestSmsCode("13800000001");
+    step(5 * 60 + 1);
+    const auto login = Post(runtime.BackendUrl(), "/api/auth/login",
+                            R"({"phone_number":"13800000001","verification_code":")" + code +
+                                R"(","referral_code":"COMPANION1"})");
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->status, 400) << "the code expired after five minutes of frames";
+    EXPECT_FALSE(runtime.Logs().Contains(code));
+  }
+  std::ifstream appLog(folder / "companion.log");
+  const std::string text((std::istreambuf_iterator<char>(appLog)), {});
+  EXPECT_EQ(text.find("SMS code for"), std::string::npos);
+  std::ifstream serverLog(folder / "devserver.log");
+  const std::string serverText((std::istreambuf_iterator<char>(serverLog)), {});
+  EXPECT_NE(serverText.find("SMS code for 13800000001: "), std::string::npos);
+  // Every file the app and its local backend made is the owner's alone.
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.is_regular_file()) {
+      EXPECT_EQ(ModeOf(entry.path()), 0600u) << entry.path().filename();
+    }
+  }
+  fs::remove_all(folder);
 }

@@ -27,9 +27,9 @@ TEST_F(DriverJourney, ANewUserSignsUpAReturningUserGoesStraightToMainAndSigningO
   EXPECT_EQ(Ok({{"cmd", "scene"}})["transitioning"], true);
   EXPECT_NE(Refused({{"cmd", "tap"}, {"name", "vlnStartPageTitle"}}).find("blocked"),
             std::string::npos);
-  EXPECT_NE(Refused({{"cmd", "key"}, {"name", "vlnStartPageTitle"}, {"key", "Return"}})
-                .find("blocked"),
-            std::string::npos);
+  EXPECT_NE(
+      Refused({{"cmd", "key"}, {"name", "vlnStartPageTitle"}, {"key", "Return"}}).find("blocked"),
+      std::string::npos);
   WaitForScene("Login");
 
   // Typing a phone number colours the login button; clearing it takes the colours away.

@@ -174,9 +174,9 @@ HttpResponse HttpTransfer::Finish(CURLcode result) {
     response.error = HttpError{CURLE_UNSUPPORTED_PROTOCOL, *redirectRefusal};
   } else if (tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
     response.body.clear();
-    response.error = HttpError{CURLE_FILESIZE_EXCEEDED,
-                               "Answer refused: larger than the limit of " +
-                                   std::to_string(maxAnswerBytes) + " bytes"};
+    response.error =
+        HttpError{CURLE_FILESIZE_EXCEEDED, "Answer refused: larger than the limit of " +
+                                               std::to_string(maxAnswerBytes) + " bytes"};
   } else if (result != CURLE_OK) {
     const std::string detail = errorText[0] != '\0' ? errorText : curl_easy_strerror(result);
     response.error = HttpError{static_cast<int>(result), detail};

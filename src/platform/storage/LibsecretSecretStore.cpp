@@ -86,10 +86,9 @@ std::optional<std::string> LibsecretSecretStore::Load(const std::string& key) {
   auto found = worker.Call<std::optional<std::string>>(
       [this, key]() -> std::optional<std::string> {
         GError* error = nullptr;
-        gchar* secret =
-            secret_password_lookup_sync(Schema(), shutdown.get(), &error, "application",
-                                        application.c_str(), "key", key.c_str(), "folder",
-                                        folder.c_str(), nullptr);
+        gchar* secret = secret_password_lookup_sync(Schema(), shutdown.get(), &error, "application",
+                                                    application.c_str(), "key", key.c_str(),
+                                                    "folder", folder.c_str(), nullptr);
         Report("read", key, error);
         if (secret == nullptr) {
           return std::nullopt;

@@ -25,7 +25,8 @@ TEST(SecretRedactor, CutsOutTheSecretAndAnyLongEnoughPieceOfIt) {
   const Case cases[] = {
       {"whole", "Bearer " + kToken + " sent", "Bearer *** sent"},
       {"twice, back to back", kToken + kToken, "******"},
-      {"cut short at the end", "token=" + kToken.substr(0, 12) + "\xe2\x80\xa6", "token=***\xe2\x80\xa6"},
+      {"cut short at the end", "token=" + kToken.substr(0, 12) + "\xe2\x80\xa6",
+       "token=***\xe2\x80\xa6"},
       {"cut short at the start", "..." + kToken.substr(20), "...***"},
       {"a middle piece of eight", "<" + kToken.substr(9, 8) + ">", "<***>"},
       {"seven are not enough", "<" + kToken.substr(9, 7) + ">", "<" + kToken.substr(9, 7) + ">"},

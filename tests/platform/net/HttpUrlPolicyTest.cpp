@@ -36,9 +36,9 @@ TEST(HttpUrlPolicyTest, RelativeRedirectsResolveAgainstTheCurrentUrl) {
 
 TEST(HttpUrlPolicyTest, OnlyHttpsToAnotherMachineMayGoThroughAProxy) {
   EXPECT_TRUE(HttpUrlPolicy::MayUseProxy("https://api.example.com/v1"));
-  for (const char* direct : {"http://127.0.0.1:8080/api", "https://127.0.0.1:8443/",
-                             "https://localhost/", "https://[::1]:9/", "http://example.com/",
-                             "not a url"}) {
+  for (const char* direct :
+       {"http://127.0.0.1:8080/api", "https://127.0.0.1:8443/", "https://localhost/",
+        "https://[::1]:9/", "http://example.com/", "not a url"}) {
     EXPECT_FALSE(HttpUrlPolicy::MayUseProxy(direct)) << direct;
   }
 }
