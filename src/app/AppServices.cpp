@@ -6,7 +6,10 @@
 #include "net/NetworkManager.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/net/HttpClient.h"
+#include "platform/audio/HeadlessCapture.h"
+#include "platform/audio/HeadlessPlayback.h"
 #include "platform/os/OsServices.h"
+#include "platform/rtc/Engine.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SecretStore.h"
 #include "platform/tween/TweenManager.h"
@@ -53,6 +56,24 @@ struct NetworkLayer {
   NetworkLayer& operator=(const NetworkLayer&) = delete;
 };
 
+// Engines are made by the conversation through the room library; this tells it where the service
+// and the audio devices are, and releases whatever engine is left before they go.
+struct RoomLayer {
+  RoomLayer(const AppSettings& settings, platform::FrameLoop& loop,
+            platform::CaptureSource& capture, platform::PlaybackSink& playback) {
+    platform::rtc::Engine::Configure(
+        {settings.roomUrl, &loop, &capture, &playback, settings.caBundlePath});
+  }
+  ~RoomLayer() {
+    if (auto* engine = platform::rtc::Engine::Current()) {
+      engine->Release();
+    }
+    platform::rtc::Engine::Configure({});
+  }
+  RoomLayer(const RoomLayer&) = delete;
+  RoomLayer& operator=(const RoomLayer&) = delete;
+};
+
 }  // namespace
 
 // Members are built in the order they are declared, each from those above it, and destroyed in
@@ -65,7 +86,8 @@ struct AppServices::Parts {
         secrets(OpenSecrets(settings)),
         credentials(preferences, secrets.get()),
         http(loop.Queue(), ClientOptions(settings)),
-        network(settings, http) {}
+        network(settings, http),
+        room(settings, loop, capture, playback) {}
 
   platform::FrameLoop loop;
   platform::OsServices os;
@@ -75,6 +97,9 @@ struct AppServices::Parts {
   CredentialStore credentials;
   platform::HttpClient http;
   NetworkLayer network;
+  platform::HeadlessCapture capture;
+  platform::HeadlessPlayback playback;
+  RoomLayer room;
 };
 
 AppServices::AppServices(AppSettings given) : settings(std::move(given)) {
@@ -131,6 +156,12 @@ CredentialStore& AppServices::Credentials() {
 }
 platform::HttpClient& AppServices::Http() {
   return parts->http;
+}
+platform::HeadlessCapture& AppServices::Capture() {
+  return parts->capture;
+}
+platform::HeadlessPlayback& AppServices::Playback() {
+  return parts->playback;
 }
 
 }  // namespace app

@@ -6,6 +6,8 @@
 
 namespace platform {
 class FrameLoop;
+class HeadlessCapture;
+class HeadlessPlayback;
 class HttpClient;
 class OsServices;
 class PreferenceStore;
@@ -43,6 +45,9 @@ class AppServices {
   platform::PreferenceStore& Preferences();
   CredentialStore& Credentials();
   platform::HttpClient& Http();
+  // The microphone and the speaker; headless until a window puts real devices behind them.
+  platform::HeadlessCapture& Capture();
+  platform::HeadlessPlayback& Playback();
 
  private:
   struct Parts;

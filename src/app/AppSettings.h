@@ -17,6 +17,8 @@ struct AppSettings {
   std::string siteUrl = kDefaultSiteUrl;
   // Certificate authorities to trust instead of the system's (tests bring their own).
   std::string caBundlePath;
+  // The room service (ws:// on this machine or wss://); empty: none is known yet.
+  std::string roomUrl;
   // Answers larger than this are refused (0: no limit).
   size_t maxAnswerBytes = 16 * 1024 * 1024;
 

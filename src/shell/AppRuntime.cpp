@@ -9,6 +9,8 @@
 #include "devserver/DevServer.h"
 #include "devserver/FunctionClock.h"
 #include "devserver/LogText.h"
+#include "platform/rtc/RoomServer.h"
+#include "platform/rtc/RoomToken.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/log/CaptureLogSink.h"
 #include "platform/log/FileLogSink.h"
@@ -38,6 +40,7 @@ std::optional<std::string> Environment(const char* name) {
 AppRuntime::Settings AppRuntime::ResolveSettings(const ShellOptions& options) {
   Settings resolved;
   resolved.backendUrl = options.backend ? options.backend : Environment("COMPANION_BACKEND_URL");
+  resolved.roomUrl = options.roomUrl ? options.roomUrl : Environment("COMPANION_ROOM_URL");
   const auto dataDir = options.dataDir ? options.dataDir : Environment("COMPANION_DATA_DIR");
   resolved.dataDir = dataDir ? std::filesystem::path(*dataDir) : platform::DataFolder::Default();
   resolved.siteUrl = Environment("COMPANION_SITE_URL").value_or(app::AppSettings::kDefaultSiteUrl);
@@ -62,6 +65,9 @@ AppRuntime::~AppRuntime() {
   if (localBackend) {
     localBackend->Stop();
   }
+  if (localRooms) {
+    localRooms->Stop();
+  }
   platform::Logger::Instance().RemoveSink(capture);
   if (fileLog) {
     platform::Logger::Instance().RemoveSink(fileLog);
@@ -80,6 +86,22 @@ bool AppRuntime::Start(std::string* error) {
   platform::Logger::Instance().AddSink(capture);
   fileLog = std::make_shared<platform::FileLogSink>(settings.dataDir / "companion.log");
   platform::Logger::Instance().AddSink(fileLog);
+
+  if (settings.roomUrl) {
+    roomUrl = *settings.roomUrl;
+  } else {
+    // Also with another backend: the room service of this process, keyed by the process's room
+    // key (COMPANION_ROOM_SECRET, which that backend must share, or a key of this run).
+    localRooms = std::make_unique<platform::rtc::RoomServer>(
+        platform::rtc::RoomServer::Options{platform::RoomToken::ProcessKey(), {}});
+    if (!localRooms->Start(0)) {
+      if (error != nullptr) {
+        *error = "the room service cannot listen on loopback";
+      }
+      return false;
+    }
+    roomUrl = localRooms->Url();
+  }
 
   if (settings.backendUrl) {
     backendUrl = *settings.backendUrl;
@@ -126,6 +148,7 @@ bool AppRuntime::Start(std::string* error) {
   appSettings.siteUrl = settings.siteUrl;
   appSettings.caBundlePath = settings.caBundlePath;
   appSettings.maxAnswerBytes = settings.maxAnswerBytes;
+  appSettings.roomUrl = roomUrl;
   services = std::make_unique<app::AppServices>(std::move(appSettings));
 
   if (localBackend) {

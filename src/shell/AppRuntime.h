@@ -14,6 +14,10 @@ namespace devserver {
 class DevServer;
 }
 
+namespace platform::rtc {
+class RoomServer;
+}
+
 namespace platform {
 class FrameLoop;
 class FileLogSink;
@@ -34,6 +38,8 @@ class AppRuntime {
  public:
   struct Settings {
     std::optional<std::string> backendUrl;
+    // The room service; none: one in this process, on loopback.
+    std::optional<std::string> roomUrl;
     std::filesystem::path dataDir;
     std::string siteUrl;
     // Certificate authorities to trust instead of the system's, for a backend with its own.
@@ -57,6 +63,9 @@ class AppRuntime {
   platform::CaptureLogSink& Logs() { return *capture; }
   bool UsesLocalBackend() const { return localBackend != nullptr; }
   const std::string& BackendUrl() const { return backendUrl; }
+  const std::string& RoomUrl() const { return roomUrl; }
+  // The room service in this process, or none when the app uses another one.
+  platform::rtc::RoomServer* LocalRoomService() { return localRooms.get(); }
   // The latest SMS code the local backend sent to a phone number ("" when none).
   std::string LatestSmsCode(const std::string& phone) const;
   // No request in flight and nothing queued for the main thread.
@@ -65,6 +74,8 @@ class AppRuntime {
  private:
   Settings settings;
   std::string backendUrl;
+  std::string roomUrl;
+  std::unique_ptr<platform::rtc::RoomServer> localRooms;
   std::unique_ptr<devserver::DevServer> localBackend;
   std::shared_ptr<platform::FileLogSink> fileLog;
   std::shared_ptr<platform::CaptureLogSink> capture;

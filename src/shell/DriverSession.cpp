@@ -23,6 +23,7 @@
 #include "shell/DriverCondition.h"
 #include "shell/DriverError.h"
 #include "shell/DriverFields.h"
+#include "shell/DriverRoom.h"
 #include "shell/DriverTree.h"
 #include "ui/ToastUIToolkit.h"
 
@@ -121,6 +122,11 @@ Json DriverSession::Dispatch(std::string_view line) {
       {"prefs", [](DriverSession& s, const DriverFields& f) { return s.Prefs(f); }},
       {"browser", [](DriverSession& s, const DriverFields& f) { return s.Browser(f); }},
       {"display", [](DriverSession& s, const DriverFields& f) { return s.Display(f); }},
+      {"room",
+       [](DriverSession& s, const DriverFields& f) { return DriverRoom::Room(s.runtime, f); }},
+      {"mic", [](DriverSession&, const DriverFields& f) { return DriverRoom::Mic(f); }},
+      {"audio",
+       [](DriverSession& s, const DriverFields& f) { return DriverRoom::Audio(s.runtime, f); }},
       {"quit", [](DriverSession& s, const DriverFields& f) { return s.Quit(f); }},
   };
   const std::string name = command["cmd"].get<std::string>();

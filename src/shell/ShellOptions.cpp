@@ -23,6 +23,8 @@ ShellOptions ShellOptions::Parse(const std::vector<std::string>& args) {
       options.backend = value();
     } else if (arg == "--data-dir") {
       options.dataDir = value();
+    } else if (arg == "--room-url") {
+      options.roomUrl = value();
     } else {
       options.error = "unknown argument: " + arg;
     }

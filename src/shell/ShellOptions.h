@@ -13,6 +13,7 @@ struct ShellOptions {
   bool walk = false;
   std::optional<std::string> backend;
   std::optional<std::string> dataDir;
+  std::optional<std::string> roomUrl;
   std::string error;
 
   static ShellOptions Parse(const std::vector<std::string>& args);

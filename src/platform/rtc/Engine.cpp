@@ -1,0 +1,237 @@
+#include "platform/rtc/Engine.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/log/Log.h"
+#include "platform/rtc/EngineAudio.h"
+#include "platform/rtc/RoomWire.h"
+#include "platform/rtc/WsConnection.h"
+
+namespace platform::rtc {
+
+namespace {
+
+using Json = nlohmann::json;
+
+ServiceConfig configured;
+Engine* current = nullptr;
+uint64_t enginesCreated = 0;
+constexpr size_t kMaxRoomIdBytes = 255;
+
+std::string Text(const Json& json, const char* name) {
+  const auto it = json.find(name);
+  return it != json.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+void Engine::Configure(ServiceConfig config) {
+  configured = std::move(config);
+}
+
+const ServiceConfig& Engine::Configuration() {
+  return configured;
+}
+
+Engine* Engine::Current() {
+  return current;
+}
+
+Engine::Engine() = default;
+
+Engine::~Engine() {
+  Release();
+}
+
+int Engine::Create(const std::string& id, const std::map<std::string, std::string>&) {
+  if (created) {
+    return kAlreadyCreated;
+  }
+  if (current != nullptr) {
+    return kEngineExists;
+  }
+  if (configured.loop == nullptr) {
+    return kNotConfigured;
+  }
+  created = true;
+  current = this;
+  appId = id;
+  serial = ++enginesCreated;
+  open = false;
+  serviceLost = false;
+  audio = std::make_unique<EngineAudio>(configured.capture, configured.playback);
+  EngineAudio* audioOnThread = audio.get();
+  WsConnection::Handlers handlers;
+  handlers.onOpen = [this] { PostToMain([this] { OnOpen(); }); };
+  handlers.onText = [this](std::string text) {
+    if (text.find(R"("type":"message")") != std::string::npos) {
+      ++messagesQueued;
+    }
+    PostToMain([this, text = std::move(text)] { OnControl(text); });
+  };
+  handlers.onBinary = [audioOnThread](std::string frame) { audioOnThread->OnAudio(frame); };
+  handlers.onClosed = [this](const std::string& why) {
+    PostToMain([this, why] {
+      Log::Warning("The room service connection ended: {0}", why);
+      OnLost();
+    });
+  };
+  connection = std::make_unique<WsConnection>(std::move(handlers), configured.caBundlePath);
+  connection->Connect(configured.url);
+  captureHook =
+      configured.loop->AddHook(FramePhase::FrameEnd, [this] { CaptureFrame(); });
+  return kReady;
+}
+
+void Engine::PostToMain(std::function<void()> work) {
+  if (configured.loop == nullptr) {
+    return;
+  }
+  // Dropped unless this very engine is still the live one when the queue gets to it.
+  const uint64_t mine = serial;
+  configured.loop->Queue().Post([mine, work = std::move(work)] {
+    if (current != nullptr && current->serial == mine) {
+      work();
+    }
+  });
+}
+
+std::shared_ptr<Room> Engine::CreateRoom(const std::string& roomId) {
+  if (!created || roomId.empty() || roomId.size() > kMaxRoomIdBytes || rooms.count(roomId) != 0) {
+    return nullptr;
+  }
+  auto room = std::make_shared<Room>(*this, roomId, serial);
+  rooms.emplace(roomId, room);
+  return room;
+}
+
+void Engine::StartAudioCapture() {
+  if (!created || capturing) {
+    return;
+  }
+  capturing = true;
+  audio->StartCapture();
+}
+
+void Engine::StopAudioCapture() {
+  if (!capturing) {
+    return;
+  }
+  capturing = false;
+  audio->StopCapture();
+}
+
+void Engine::Release() {
+  if (!created) {
+    return;
+  }
+  StopAudioCapture();
+  for (auto& [id, room] : rooms) {
+    room->DropHandlers();
+  }
+  rooms.clear();
+  if (configured.loop != nullptr && FrameLoop::HasCurrent()) {
+    configured.loop->RemoveHook(captureHook);
+  }
+  // Joins the I/O thread: no handler of it runs after this.
+  connection.reset();
+  audio.reset();
+  pending.clear();
+  created = false;
+  if (current == this) {
+    current = nullptr;
+  }
+}
+
+std::vector<std::shared_ptr<Room>> Engine::Rooms() const {
+  std::vector<std::shared_ptr<Room>> held;
+  for (const auto& [id, room] : rooms) {
+    held.push_back(room);
+  }
+  return held;
+}
+
+bool Engine::SendControl(std::string frame) {
+  if (!created || serviceLost) {
+    return false;
+  }
+  if (!open) {
+    pending.push_back(std::move(frame));
+    return true;
+  }
+  return connection->SendText(std::move(frame));
+}
+
+void Engine::ForgetRoom(const std::string& roomId) {
+  rooms.erase(roomId);
+  if (audio) {
+    audio->ForgetRoom(roomId);
+  }
+}
+
+void Engine::SetPaused(const std::string& roomId, bool paused) {
+  if (audio) {
+    audio->SetPaused(roomId, paused);
+  }
+}
+
+bool Engine::Paused(const std::string& roomId) const {
+  return audio && audio->Paused(roomId);
+}
+
+void Engine::OnOpen() {
+  open = true;
+  auto frames = std::move(pending);
+  pending.clear();
+  for (auto& frame : frames) {
+    connection->SendText(std::move(frame));
+  }
+}
+
+void Engine::OnControl(const std::string& text) {
+  const Json json = Json::parse(text, nullptr, false);
+  if (!json.is_object()) {
+    return;
+  }
+  const std::string type = Text(json, "type");
+  const auto room = rooms.find(Text(json, "room_id"));
+  if (room == rooms.end()) {
+    return;
+  }
+  // Held while it runs: a handler may destroy the room.
+  const std::shared_ptr<Room> target = room->second;
+  if (type == "joined") {
+    target->OnJoined();
+  } else if (type == "refused") {
+    Log::Warning("The room service refused to let this peer into room {0}: {1}",
+                 target->RoomId(), Text(json, "reason"));
+    target->OnEnded();
+  } else if (type == "message") {
+    target->OnMessage(RoomMessageEvent{target->RoomId(), Text(json, "from"), Text(json, "text")});
+  }
+}
+
+void Engine::OnLost() {
+  serviceLost = true;
+  open = false;
+  pending.clear();
+  for (const auto& room : Rooms()) {
+    room->OnEnded();
+  }
+}
+
+void Engine::CaptureFrame() {
+  if (!capturing || !open) {
+    return;
+  }
+  const int64_t delta = configured.loop->GetTime().UnscaledDeltaNanos();
+  for (const std::string& payload : audio->Capture(delta)) {
+    for (const auto& [id, room] : rooms) {
+      if (room->IsJoined() && room->AutoPublish()) {
+        connection->SendBinary(RoomWire::AudioFrame(id, room->UserId(), payload));
+      }
+    }
+  }
+}
+
+}  // namespace platform::rtc

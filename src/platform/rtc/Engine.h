@@ -1,0 +1,92 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/engine/FrameLoop.h"
+#include "platform/rtc/Room.h"
+#include "platform/rtc/ServiceConfig.h"
+
+namespace platform::rtc {
+
+class WsConnection;
+class EngineAudio;
+
+// The room service's client: one engine per process, which connects to the service in the
+// background when it is created and holds the rooms made through it. Main thread only; its
+// network I/O runs on a thread of its own and nothing of it blocks a frame.
+class Engine {
+ public:
+  static constexpr int kReady = 0;
+  static constexpr int kEngineExists = -1;
+  static constexpr int kNotConfigured = -2;
+  static constexpr int kAlreadyCreated = -3;
+
+  // Set by the owner of the app's services.
+  static void Configure(ServiceConfig config);
+  static const ServiceConfig& Configuration();
+  // The engine created in this process, or none.
+  static Engine* Current();
+
+  Engine();
+  // Releases the engine when it was created.
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // 0 when ready; non-zero when an engine already exists in the process (or no service is
+  // configured). The connection is made in the background: a service that cannot be reached shows
+  // as the left-room event of a room that joins.
+  int Create(const std::string& appId, const std::map<std::string, std::string>& parameters);
+  // None when the engine was not created, a room with that id exists, or the id is not one the
+  // service takes.
+  std::shared_ptr<Room> CreateRoom(const std::string& roomId);
+  void StartAudioCapture();
+  void StopAudioCapture();
+  bool Capturing() const { return capturing; }
+  // Destroys every room it still holds.
+  void Release();
+
+  bool Created() const { return created; }
+  const std::string& AppId() const { return appId; }
+  std::vector<std::shared_ptr<Room>> Rooms() const;
+  // Room messages handed to the main-thread queue so far (the driver waits on it).
+  uint64_t MessagesQueued() const { return messagesQueued; }
+
+  // For the rooms.
+  bool ServiceUnreachable() const { return serviceLost; }
+  bool SendControl(std::string frame);
+  void ForgetRoom(const std::string& roomId);
+  void SetPaused(const std::string& roomId, bool paused);
+  bool Paused(const std::string& roomId) const;
+  uint64_t Serial() const { return serial; }
+  void PostToMain(std::function<void()> work);
+
+ private:
+  void OnOpen();
+  void OnControl(const std::string& text);
+  void OnLost();
+  void CaptureFrame();
+
+  bool created = false;
+  std::string appId;
+  uint64_t serial = 0;
+  std::map<std::string, std::shared_ptr<Room>> rooms;
+  // Frames asked for before the connection opened, sent when it does.
+  std::vector<std::string> pending;
+  bool open = false;
+  bool serviceLost = false;
+  bool capturing = false;
+  FrameLoop::HookId captureHook = 0;
+  std::atomic<uint64_t> messagesQueued{0};
+  std::unique_ptr<EngineAudio> audio;
+  std::unique_ptr<WsConnection> connection;
+};
+
+}  // namespace platform::rtc

@@ -1,0 +1,110 @@
+#include "platform/rtc/EngineAudio.h"
+
+#include "platform/audio/AudioFormat.h"
+#include "platform/audio/CaptureSource.h"
+#include "platform/audio/OpusFrameDecoder.h"
+#include "platform/audio/OpusFrameEncoder.h"
+#include "platform/audio/PlaybackSink.h"
+#include "platform/rtc/RoomWire.h"
+
+namespace platform::rtc {
+
+namespace {
+constexpr int64_t kNanosPerSecond = 1'000'000'000;
+// A peer publishes one stream; more decoders than this in one engine are not kept.
+constexpr size_t kMaxStreams = 64;
+}  // namespace
+
+EngineAudio::EngineAudio(CaptureSource* source, PlaybackSink* sink)
+    : capture(source), playback(sink), encoder(std::make_unique<OpusFrameEncoder>()) {}
+
+EngineAudio::~EngineAudio() = default;
+
+void EngineAudio::StartCapture() {
+  pendingSamples.clear();
+  sampleCarry = 0;
+  if (capture != nullptr) {
+    capture->Start();
+  }
+}
+
+void EngineAudio::StopCapture() {
+  if (capture != nullptr) {
+    capture->Stop();
+  }
+  pendingSamples.clear();
+}
+
+std::vector<std::string> EngineAudio::Capture(int64_t deltaNanos) {
+  std::vector<std::string> frames;
+  if (capture == nullptr || !capture->Capturing() || deltaNanos <= 0) {
+    return frames;
+  }
+  sampleCarry += deltaNanos * AudioFormat::kSampleRate;
+  const auto due = static_cast<size_t>(sampleCarry / kNanosPerSecond);
+  sampleCarry %= kNanosPerSecond;
+  const size_t start = pendingSamples.size();
+  pendingSamples.resize(start + due);
+  const size_t got = capture->Read(pendingSamples.data() + start, due);
+  pendingSamples.resize(start + got);
+  size_t used = 0;
+  while (pendingSamples.size() - used >= AudioFormat::kFrameSamples) {
+    auto encoded = encoder->Encode(pendingSamples.data() + used);
+    used += AudioFormat::kFrameSamples;
+    if (!encoded.empty()) {
+      frames.emplace_back(encoded.begin(), encoded.end());
+    }
+  }
+  pendingSamples.erase(pendingSamples.begin(), pendingSamples.begin() + static_cast<long>(used));
+  return frames;
+}
+
+void EngineAudio::OnAudio(const std::string& frame) {
+  const auto audio = RoomWire::ReadAudio(frame);
+  if (!audio || playback == nullptr) {
+    return;
+  }
+  std::vector<int16_t> samples;
+  {
+    std::lock_guard lock(mutex);
+    auto key = std::make_pair(audio->roomId, audio->userId);
+    auto it = decoders.find(key);
+    if (it == decoders.end()) {
+      if (decoders.size() >= kMaxStreams) {
+        return;
+      }
+      it = decoders.emplace(key, std::make_unique<OpusFrameDecoder>()).first;
+    }
+    // Decoded while paused too, so the stream's state stays in step for when it is resumed.
+    samples = it->second->Decode(reinterpret_cast<const uint8_t*>(audio->payload.data()),
+                                 audio->payload.size());
+    if (pausedRooms.count(audio->roomId) != 0) {
+      return;
+    }
+  }
+  if (!samples.empty()) {
+    playback->Play(samples.data(), samples.size());
+  }
+}
+
+void EngineAudio::SetPaused(const std::string& roomId, bool paused) {
+  std::lock_guard lock(mutex);
+  if (paused) {
+    pausedRooms.insert(roomId);
+  } else {
+    pausedRooms.erase(roomId);
+  }
+}
+
+bool EngineAudio::Paused(const std::string& roomId) const {
+  std::lock_guard lock(mutex);
+  return pausedRooms.count(roomId) != 0;
+}
+
+void EngineAudio::ForgetRoom(const std::string& roomId) {
+  std::lock_guard lock(mutex);
+  pausedRooms.erase(roomId);
+  std::erase_if(decoders, [&](const auto& entry) { return entry.first.first == roomId; });
+}
+
+}  // namespace platform::rtc

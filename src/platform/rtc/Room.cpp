@@ -1,0 +1,206 @@
+#include "platform/rtc/Room.h"
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+
+#include "platform/rtc/Engine.h"
+#include "platform/rtc/RoomToken.h"
+#include "platform/rtc/SendJournal.h"
+
+namespace platform::rtc {
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::string Compact(const Json& json) {
+  return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+int64_t WallSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+Room::Room(Engine& owner, std::string id, uint64_t engineSerial)
+    : engine(&owner), roomId(std::move(id)), serial(engineSerial) {}
+
+Room::HandlerId Room::SubscribeMessage(MessageHandler handler) {
+  const HandlerId id = nextHandler++;
+  messageHandlers.emplace_back(id, std::move(handler));
+  return id;
+}
+
+void Room::UnsubscribeMessage(HandlerId id) {
+  std::erase_if(messageHandlers, [id](const auto& entry) { return entry.first == id; });
+}
+
+Room::HandlerId Room::SubscribeLeft(LeftHandler handler) {
+  const HandlerId id = nextHandler++;
+  leftHandlers.emplace_back(id, std::move(handler));
+  return id;
+}
+
+void Room::UnsubscribeLeft(HandlerId id) {
+  std::erase_if(leftHandlers, [id](const auto& entry) { return entry.first == id; });
+}
+
+int Room::Join(const std::string& token, const UserInfo& info, const RoomConfig& roomConfig) {
+  if (state == State::Destroyed) {
+    return kDestroyed;
+  }
+  if (state == State::Joining || state == State::Joined) {
+    return kAlreadyJoined;
+  }
+  const auto claims = RoomToken::Decode(token);
+  if (!claims || claims->appId != engine->AppId() || claims->roomId != roomId ||
+      claims->userId != info.userId || claims->exp <= WallSeconds()) {
+    return kBadToken;
+  }
+  user = info;
+  config = roomConfig;
+  state = State::Joining;
+  if (engine->ServiceUnreachable() ||
+      !engine->SendControl(Compact(
+          {{"type", "join"}, {"room_id", roomId}, {"user_id", info.userId}, {"token", token}}))) {
+    // The join itself was taken; the service that cannot be reached ends it.
+    state = State::Left;
+    QueueLeft();
+  }
+  return kJoining;
+}
+
+void Room::Leave() {
+  if (state != State::Joining && state != State::Joined) {
+    return;
+  }
+  state = State::Left;
+  engine->SendControl(Compact({{"type", "leave"}, {"room_id", roomId}}));
+  QueueLeft();
+}
+
+int64_t Room::SendRoomMessage(const std::string& text) {
+  int64_t result = 0;
+  static int64_t nextMessageId = 0;
+  if (state == State::Destroyed) {
+    result = kSendDestroyed;
+  } else if (state != State::Joining && state != State::Joined) {
+    result = kSendNotJoined;
+  } else if (engine->ServiceUnreachable() ||
+             !engine->SendControl(
+                 Compact({{"type", "message"}, {"room_id", roomId}, {"text", text}}))) {
+    result = kSendNoService;
+  } else {
+    result = nextMessageId++;
+  }
+  SendJournal::Record(text, result);
+  return result;
+}
+
+void Room::PauseAllSubscribedStream(MediaKind) {
+  if (state != State::Destroyed) {
+    engine->SetPaused(roomId, true);
+  }
+}
+
+void Room::ResumeAllSubscribedStream(MediaKind) {
+  if (state != State::Destroyed) {
+    engine->SetPaused(roomId, false);
+  }
+}
+
+bool Room::AudioPaused() const {
+  return state != State::Destroyed && engine->Paused(roomId);
+}
+
+void Room::Destroy() {
+  if (state == State::Destroyed) {
+    return;
+  }
+  if (state == State::Joining || state == State::Joined) {
+    engine->SendControl(Compact({{"type", "leave"}, {"room_id", roomId}}));
+  }
+  state = State::Destroyed;
+  DropHandlers();
+  engine->ForgetRoom(roomId);
+}
+
+void Room::DropHandlers() {
+  state = State::Destroyed;
+  messageHandlers.clear();
+  leftHandlers.clear();
+}
+
+void Room::OnJoined() {
+  if (state == State::Joining) {
+    state = State::Joined;
+  }
+}
+
+void Room::OnEnded() {
+  if (state != State::Joining && state != State::Joined) {
+    return;
+  }
+  state = State::Left;
+  DeliverLeft(LeftRoomEvent{roomId, {}});
+}
+
+void Room::OnMessage(const RoomMessageEvent& event) {
+  if (state != State::Joined && state != State::Joining) {
+    return;
+  }
+  // By id, each looked up again: a handler may unsubscribe itself or another.
+  std::vector<HandlerId> ids;
+  for (const auto& entry : messageHandlers) {
+    ids.push_back(entry.first);
+  }
+  for (HandlerId id : ids) {
+    for (const auto& entry : messageHandlers) {
+      if (entry.first == id) {
+        MessageHandler handler = entry.second;
+        handler(event);
+        break;
+      }
+    }
+    if (state == State::Destroyed) {
+      return;
+    }
+  }
+}
+
+void Room::QueueLeft() {
+  // Delivered in the next frame's drain; dropped if the engine or this room is gone by then.
+  const uint64_t engineSerial = serial;
+  engine->PostToMain([engineSerial, weak = weak_from_this()] {
+    Engine* current = Engine::Current();
+    const auto room = weak.lock();
+    if (current == nullptr || current->Serial() != engineSerial || !room || room->IsDestroyed()) {
+      return;
+    }
+    room->DeliverLeft(LeftRoomEvent{room->RoomId(), {}});
+  });
+}
+
+void Room::DeliverLeft(const LeftRoomEvent& event) {
+  std::vector<HandlerId> ids;
+  for (const auto& entry : leftHandlers) {
+    ids.push_back(entry.first);
+  }
+  for (HandlerId id : ids) {
+    for (const auto& entry : leftHandlers) {
+      if (entry.first == id) {
+        LeftHandler handler = entry.second;
+        handler(event);
+        break;
+      }
+    }
+    if (state == State::Destroyed) {
+      return;
+    }
+  }
+}
+
+}  // namespace platform::rtc

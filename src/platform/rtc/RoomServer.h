@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform::rtc {
+
+// The room service: rooms by id, peers by user id, room messages fanned out to the other peers
+// of a room, and each peer's audio stream forwarded to the others. A peer joins with a room
+// token signed with the service's key; the service checks the signature, that the token names
+// this room and this user, and that it has not expired, and refuses anyone else. WebSocket on
+// loopback, with its own I/O thread.
+class RoomServer {
+ public:
+  struct Options {
+    std::string key;
+    // Unix seconds for the expiry check; the wall clock when empty.
+    std::function<int64_t()> nowSeconds;
+  };
+
+  explicit RoomServer(Options options);
+  ~RoomServer();
+  RoomServer(const RoomServer&) = delete;
+  RoomServer& operator=(const RoomServer&) = delete;
+
+  // Listens on 127.0.0.1 (port 0: any free one). False when it cannot.
+  bool Start(uint16_t port = 0);
+  // Closes every connection; the peers see the service go away.
+  void Stop();
+  uint16_t Port() const;
+  std::string Url() const;
+
+  // Delivers a room message from `fromUserId` to every peer of the room, as if that user had sent
+  // it; how many peers it reached.
+  size_t Inject(const std::string& roomId, const std::string& fromUserId, const std::string& text);
+  size_t PeerCount(const std::string& roomId) const;
+
+ private:
+  struct State;
+  std::shared_ptr<State> state;
+};
+
+}  // namespace platform::rtc

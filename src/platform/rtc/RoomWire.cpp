@@ -1,0 +1,38 @@
+#include "platform/rtc/RoomWire.h"
+
+namespace platform::rtc {
+
+std::string RoomWire::AudioFrame(std::string_view roomId, std::string_view userId,
+                                 std::string_view payload) {
+  // Ids longer than a length byte can say are cut; the service refuses such ids at join.
+  roomId = roomId.substr(0, 255);
+  userId = userId.substr(0, 255);
+  std::string frame;
+  frame.reserve(2 + roomId.size() + userId.size() + payload.size());
+  frame += static_cast<char>(static_cast<unsigned char>(roomId.size()));
+  frame += roomId;
+  frame += static_cast<char>(static_cast<unsigned char>(userId.size()));
+  frame += userId;
+  frame += payload;
+  return frame;
+}
+
+std::optional<RoomWire::Audio> RoomWire::ReadAudio(std::string_view frame) {
+  if (frame.empty()) {
+    return std::nullopt;
+  }
+  const size_t roomLength = static_cast<unsigned char>(frame[0]);
+  if (frame.size() < 2 + roomLength) {
+    return std::nullopt;
+  }
+  const size_t userLength = static_cast<unsigned char>(frame[1 + roomLength]);
+  const size_t header = 2 + roomLength + userLength;
+  if (frame.size() < header || roomLength == 0) {
+    return std::nullopt;
+  }
+  return Audio{std::string(frame.substr(1, roomLength)),
+               std::string(frame.substr(2 + roomLength, userLength)),
+               std::string(frame.substr(header))};
+}
+
+}  // namespace platform::rtc

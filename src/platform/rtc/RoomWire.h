@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::rtc {
+
+// The room service's frames. Control frames are compact JSON text:
+//   client → service: {"type":"join","room_id","user_id","token"}, {"type":"message","room_id",
+//                     "text"}, {"type":"leave","room_id"}
+//   service → client: {"type":"joined","room_id"}, {"type":"refused","room_id","reason"},
+//                     {"type":"message","room_id","from","text"}
+// Audio frames are binary: one byte of room id length, the room id, one byte of user id length,
+// the user id (the sender; the service overwrites what a client claims), then one Opus frame.
+class RoomWire {
+ public:
+  struct Audio {
+    std::string roomId;
+    std::string userId;
+    std::string payload;
+  };
+
+  static std::string AudioFrame(std::string_view roomId, std::string_view userId,
+                                std::string_view payload);
+  // Nothing for a frame that does not have that shape.
+  static std::optional<Audio> ReadAudio(std::string_view frame);
+};
+
+}  // namespace platform::rtc
