@@ -40,6 +40,7 @@ DevServer::DevServer(DevServerOptions givenOptions)
       auth(context),
       profile(context),
       user(context),
+      room(context),
       frontend([this](ApiRequest& request) { return routes.Dispatch(request); }, LimitsOf(options),
                log) {
   {
@@ -55,6 +56,7 @@ DevServer::DevServer(DevServerOptions givenOptions)
   auth.Register(routes);
   profile.Register(routes);
   user.Register(routes);
+  room.Register(routes);
 }
 
 DevServer::~DevServer() {

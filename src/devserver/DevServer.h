@@ -11,6 +11,7 @@
 #include "devserver/DevServerOptions.h"
 #include "devserver/HttpFrontend.h"
 #include "devserver/ProfileEndpoints.h"
+#include "devserver/RoomEndpoints.h"
 #include "devserver/RouteTable.h"
 #include "devserver/ServerContext.h"
 #include "devserver/ServerLog.h"
@@ -60,6 +61,7 @@ class DevServer {
   AuthEndpoints auth;
   ProfileEndpoints profile;
   UserEndpoints user;
+  RoomEndpoints room;
   HttpFrontend frontend;
   mutable std::mutex lifecycle;
 };

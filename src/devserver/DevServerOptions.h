@@ -9,6 +9,7 @@
 
 #include "devserver/Clock.h"
 #include "devserver/ConnectionLimits.h"
+#include "platform/rtc/RoomToken.h"
 
 namespace devserver {
 
@@ -24,6 +25,18 @@ struct DevServerOptions {
   // After this many wrong codes a sent code is spent: the next try, right or wrong, is refused.
   int codeTries = 5;
   std::chrono::milliseconds tokenLifetime = std::chrono::hours(24 * 30);
+
+  // The communication service's application id that room parameters name.
+  std::string roomAppId = "companion-local";
+  // Signs and checks room tokens; the room server of this process holds the same by default.
+  std::string roomKey = platform::RoomToken::ProcessKey();
+  // Room tokens expire this long after they are signed, by the wall clock whatever `clock` is:
+  // the room server that checks them reads the wall clock too.
+  std::chrono::seconds roomTokenLifetime = std::chrono::hours(1);
+  // Sends the agent into a room once the app reports it joined; true when the agent joined.
+  // Called on a listener thread. Unset: no agent joins, and the app is told so.
+  std::function<bool(const std::string& roomId)> sendAgent;
+
   // Null means the system clock. An app that embeds the server passes a FunctionClock that reads
   // the app's own time.
   std::shared_ptr<const Clock> clock;

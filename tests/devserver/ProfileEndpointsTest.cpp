@@ -1,4 +1,5 @@
 #include "DevServerFixture.h"
+#include "platform/rtc/RoomToken.h"
 
 using namespace std::chrono_literals;
 
@@ -31,11 +32,23 @@ TEST_F(ProfileEndpointsTest, TokenEndpointsAnswer401WithoutAValidTokenAnd403ForA
                                         {"nickname", "Alice"},
                                         {"age", "30"},
                                         {"access_token", alice.token}};
+  // A room token for alice's own room, signed with the key the server uses by default.
+  const nlohmann::json aliceJoined = {
+      {"uid", aliceId},
+      {"room_id", "room-" + aliceId},
+      {"token", alice.token},
+      {"rtc_token",
+       platform::RoomToken::Sign({"companion-local", "room-" + aliceId, aliceId, 4'000'000'000},
+                                 platform::RoomToken::ProcessKey())},
+      {"join_success", true},
+      {"onboarding", false}};
   struct Call {
     std::string method, path;
     nlohmann::json body;
   };
   const Call calls[] = {
+      {"GET", "/api/rtc/create_connection?uid=" + aliceId, nullptr},
+      {"POST", "/api/user/joined_room", aliceJoined},
       {"GET", "/api/auth/user/profile_by_token?user_id=" + aliceId, nullptr},
       {"POST", "/api/auth/complete_register", aliceRegister},
       {"POST", "/api/user/feedback", {{"content", "hello"}}},
@@ -58,6 +71,7 @@ TEST_F(ProfileEndpointsTest, TokenEndpointsAnswer401WithoutAValidTokenAnd403ForA
   }
   EXPECT_EQ(Get("/api/auth/user/profile_by_token", alice.token).status, 403);
   EXPECT_EQ(Get("/api/user/recent_messages?uid=abc", alice.token).status, 403);
+  EXPECT_EQ(Get("/api/rtc/create_connection", alice.token).status, 403);
 }
 
 TEST_F(ProfileEndpointsTest, TokensExpireAfterThirtyDays) {

@@ -80,8 +80,7 @@ TEST_F(NetworkManagerTest, HeaderNamesAreTheSameInAnyLetterCase) {
   EXPECT_EQ(values(server.Last(), "User-Agent"), std::vector<std::string>{"Custom/2"});
   network.RemoveDefaultHeader("ACCEPT");
   Await(network.GetAsync<std::string>("/echo"));
-  // (libcurl's own "*/*" stands in for a removed Accept.)
-  EXPECT_NE(values(server.Last(), "Accept"), std::vector<std::string>{"text/plain"});
+  EXPECT_TRUE(values(server.Last(), "Accept").empty());
   EXPECT_EQ(values(server.Last(), "User-Agent"), std::vector<std::string>{"Companion-App/1.0"});
 }
 

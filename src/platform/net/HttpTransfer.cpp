@@ -51,6 +51,10 @@ std::optional<HttpError> HttpTransfer::Prepare(const HttpClientOptions& options)
     const std::string line = value.empty() ? name + ";" : name + ": " + value;
     headerList = curl_slist_append(headerList, line.c_str());
   }
+  // Only the headers the request names go out: libcurl would add "Accept: */*" of its own.
+  if (!HasHeader(request.headers, "Accept")) {
+    headerList = curl_slist_append(headerList, "Accept:");
+  }
   const bool hasBody = !request.body.empty() || request.method == HttpMethod::Post ||
                        request.method == HttpMethod::Put;
   if (hasBody) {

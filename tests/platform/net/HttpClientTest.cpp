@@ -85,6 +85,34 @@ TEST_F(HttpClientTest, GetSendsItsHeadersInOrderAndReceivesStatusReasonHeadersAn
   EXPECT_EQ(client.InFlight(), 0u);
 }
 
+// libcurl adds "Accept: */*" to every request of its own accord; a request that asks for exactly
+// its headers must not carry one it did not name.
+TEST_F(HttpClientTest, OnlyTheRequestsOwnHeadersGoOutBesidesHostAndLength) {
+  std::vector<std::string> seen;
+  server.Http().Get("/h", [&](const httplib::Request& req, httplib::Response& res) {
+    seen.clear();
+    for (const auto& [name, value] : req.headers) {
+      // The server library files the peer's addresses among the headers.
+      if (!name.starts_with("REMOTE_") && !name.starts_with("LOCAL_")) {
+        seen.push_back(name + ": " + value);
+      }
+    }
+    res.set_content("ok", "text/plain");
+  });
+  server.Start();
+
+  Exchange(Get(server.Url("/h")));
+  EXPECT_EQ(seen, std::vector<std::string>{"Host: 127.0.0.1:" + std::to_string(server.Port())});
+
+  HttpRequest named = Get(server.Url("/h"));
+  named.headers = {{"accept", "text/plain"}, {"X-Trace", "t"}};
+  Exchange(named);
+  // The server lists names in case-blind alphabetical order.
+  EXPECT_EQ(seen, (std::vector<std::string>{"accept: text/plain",
+                                            "Host: 127.0.0.1:" + std::to_string(server.Port()),
+                                            "X-Trace: t"}));
+}
+
 TEST_F(HttpClientTest, BodiesAndMethodsReachTheServerAsSent) {
   std::string seen;
   auto record = [&](const httplib::Request& req, httplib::Response& res) {
