@@ -9,6 +9,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/FunctionClock.h"
 #include "devserver/LogText.h"
+#include "devserver/RoomAgents.h"
 #include "platform/rtc/RoomServer.h"
 #include "platform/rtc/RoomToken.h"
 #include "platform/engine/FrameLoop.h"
@@ -65,6 +66,7 @@ AppRuntime::~AppRuntime() {
   if (localBackend) {
     localBackend->Stop();
   }
+  agents.reset();
   if (localRooms) {
     localRooms->Stop();
   }
@@ -124,6 +126,11 @@ bool AppRuntime::Start(std::string* error) {
                                   .count();
     options.clock = std::make_shared<devserver::FunctionClock>(
         [wallStart, stepped = steppedMillis] { return wallStart + stepped->load(); });
+    // The agent the backend sends into a room the app has joined.
+    agents = std::make_unique<devserver::RoomAgents>(roomUrl, options.roomAppId, options.roomKey);
+    options.sendAgent = [room = agents.get()](const std::string& roomId) {
+      return room->Send(roomId);
+    };
     try {
       localBackend = std::make_unique<devserver::DevServer>(options);
     } catch (const std::exception& e) {

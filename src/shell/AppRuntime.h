@@ -12,6 +12,7 @@
 
 namespace devserver {
 class DevServer;
+class RoomAgents;
 }
 
 namespace platform::rtc {
@@ -77,6 +78,7 @@ class AppRuntime {
   std::string roomUrl;
   std::unique_ptr<platform::rtc::RoomServer> localRooms;
   std::unique_ptr<devserver::DevServer> localBackend;
+  std::unique_ptr<devserver::RoomAgents> agents;
   std::shared_ptr<platform::FileLogSink> fileLog;
   std::shared_ptr<platform::CaptureLogSink> capture;
   std::unique_ptr<app::AppServices> services;

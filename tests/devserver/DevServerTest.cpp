@@ -250,7 +250,7 @@ class DevServerCommandLineTest : public DevServerFixture {
 
 TEST_F(DevServerCommandLineTest, PrintsItsPortCodesAndSmsLinesAndStopsOnSigterm) {
   StopServer();  // this test talks to the executable only
-  Launch({"--port", "0", "--db", (folder / "cli.sqlite3").string(), "--invitation-codes",
+  Launch({"--port", "0", "--room-port", "0", "--db", (folder / "cli.sqlite3").string(), "--invitation-codes",
           "ALPHA,BETA"});
   const auto listening = WaitForLine(std::regex(R"(Listening on http://127\.0\.0\.1:(\d+))"));
   ASSERT_FALSE(listening.empty());
@@ -281,7 +281,7 @@ TEST_F(DevServerCommandLineTest, PrintsItsPortCodesAndSmsLinesAndStopsOnSigterm)
 
 TEST_F(DevServerCommandLineTest, APhoneNumberCannotForgeAnSmsLine) {
   StopServer();
-  Launch({"--port", "0", "--db", (folder / "cli.sqlite3").string()});
+  Launch({"--port", "0", "--room-port", "0", "--db", (folder / "cli.sqlite3").string()});
   const auto listening = WaitForLine(std::regex(R"(Listening on http://127\.0\.0\.1:(\d+))"));
   ASSERT_FALSE(listening.empty());
   httplib::Client cli("127.0.0.1", std::stoi(listening[1]));

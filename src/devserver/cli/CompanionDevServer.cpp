@@ -20,19 +20,24 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/LogText.h"
+#include "devserver/RoomAgents.h"
+#include "platform/rtc/RoomServer.h"
 #include "platform/log/Logger.h"
 
 namespace {
 
 struct Arguments {
   int port = 8080;
+  int roomPort = 8081;
   std::string database = "companion-devserver.db";
   std::vector<std::string> invitationCodes = devserver::DevServerOptions::DefaultInvitationCodes();
 };
 
 void PrintUsage() {
-  std::cerr << "usage: companion-devserver [--port N] [--db FILE] [--invitation-codes A,B,C]\n"
+  std::cerr << "usage: companion-devserver [--port N] [--room-port N] [--db FILE]\n"
+               "                           [--invitation-codes A,B,C]\n"
                "  --port N                 port on 127.0.0.1 (default 8080, 0 picks a free one)\n"
+               "  --room-port N            the room service's port (default 8081, 0: a free one)\n"
                "  --db FILE                SQLite database file (default companion-devserver.db)\n"
                "  --invitation-codes LIST  comma-separated codes to seed (default COMPANION1..5)\n";
 }
@@ -57,13 +62,13 @@ bool Parse(int argc, char** argv, Arguments& out) {
       return false;
     }
     const std::string value = argv[++i];
-    if (name == "--port") {
+    if (name == "--port" || name == "--room-port") {
       char* end = nullptr;
       const long port = std::strtol(value.c_str(), &end, 10);
       if (end == value.c_str() || *end != '\0' || port < 0 || port > 65535) {
         return false;
       }
-      out.port = static_cast<int>(port);
+      (name == "--port" ? out.port : out.roomPort) = static_cast<int>(port);
     } else if (name == "--db") {
       out.database = value;
     } else if (name == "--invitation-codes") {
@@ -103,12 +108,21 @@ int main(int argc, char** argv) {
   platform::Logger::Instance().SetStderrEnabled(false);
 
   try {
+    // Rooms first: the backend sends its agents there.
+    platform::rtc::RoomServer rooms({options.roomKey, {}});
+    if (!rooms.Start(static_cast<uint16_t>(arguments.roomPort))) {
+      std::cerr << "companion-devserver: cannot listen on port " << arguments.roomPort << "\n";
+      return 1;
+    }
+    devserver::RoomAgents agents(rooms.Url(), options.roomAppId, options.roomKey);
+    options.sendAgent = [&agents](const std::string& roomId) { return agents.Send(roomId); };
     devserver::DevServer server(std::move(options));
     if (!server.Start(arguments.port)) {
       std::cerr << "companion-devserver: cannot listen on port " << arguments.port << "\n";
       return 1;
     }
     std::printf("Listening on http://127.0.0.1:%d\n", server.Port());
+    std::printf("Room service on %s\n", rooms.Url().c_str());
     std::string codes;
     for (const std::string& code : arguments.invitationCodes) {
       codes += (codes.empty() ? "" : ", ") + code;
