@@ -1,0 +1,7 @@
+#include "platform/audio/CaptureSource.h"
+
+namespace platform {
+
+CaptureSource::~CaptureSource() = default;
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#include "platform/audio/HeadlessPlayback.h"
+
+#include "platform/audio/AudioFormat.h"
+
+namespace platform {
+
+void HeadlessPlayback::Play(const int16_t* data, size_t count) {
+  if (data == nullptr || count == 0) {
+    return;
+  }
+  std::lock_guard lock(mutex);
+  samples.insert(samples.end(), data, data + count);
+}
+
+uint64_t HeadlessPlayback::SamplesPlayed() const {
+  std::lock_guard lock(mutex);
+  return samples.size();
+}
+
+double HeadlessPlayback::SecondsPlayed() const {
+  return static_cast<double>(SamplesPlayed()) / AudioFormat::kSampleRate;
+}
+
+std::vector<int16_t> HeadlessPlayback::Samples() const {
+  std::lock_guard lock(mutex);
+  return samples;
+}
+
+void HeadlessPlayback::Clear() {
+  std::lock_guard lock(mutex);
+  samples.clear();
+  samples.shrink_to_fit();
+}
+
+}  // namespace platform

@@ -1,0 +1,7 @@
+#include "platform/audio/PlaybackSink.h"
+
+namespace platform {
+
+PlaybackSink::~PlaybackSink() = default;
+
+}  // namespace platform
