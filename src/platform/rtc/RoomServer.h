@@ -37,8 +37,10 @@ class RoomServer {
   size_t Inject(const std::string& roomId, const std::string& fromUserId, const std::string& text);
   size_t PeerCount(const std::string& roomId) const;
 
- private:
+  // The service's state, shared with its connections (defined with them).
   struct State;
+
+ private:
   std::shared_ptr<State> state;
 };
 
