@@ -3,6 +3,7 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
+#include "platform/log/Logger.h"
 #include "platform/rtc/Engine.h"
 #include "platform/rtc/RoomToken.h"
 #include "platform/rtc/SendJournal.h"
@@ -27,6 +28,10 @@ int64_t WallSeconds() {
 
 Room::Room(Engine& owner, std::string id, uint64_t engineSerial)
     : engine(&owner), roomId(std::move(id)), serial(engineSerial) {}
+
+Room::~Room() {
+  HoldToken("");
+}
 
 Room::HandlerId Room::SubscribeMessage(MessageHandler handler) {
   const HandlerId id = nextHandler++;
@@ -63,11 +68,13 @@ int Room::Join(const std::string& token, const UserInfo& info, const RoomConfig&
   user = info;
   config = roomConfig;
   state = State::Joining;
+  HoldToken(token);
   if (engine->ServiceUnreachable() ||
       !engine->SendControl(Compact(
           {{"type", "join"}, {"room_id", roomId}, {"user_id", info.userId}, {"token", token}}))) {
     // The join itself was taken; the service that cannot be reached ends it.
     state = State::Left;
+    HoldToken("");
     QueueLeft();
   }
   return kJoining;
@@ -78,6 +85,7 @@ void Room::Leave() {
     return;
   }
   state = State::Left;
+  HoldToken("");
   engine->SendControl(Compact({{"type", "leave"}, {"room_id", roomId}}));
   QueueLeft();
 }
@@ -130,6 +138,7 @@ void Room::Destroy() {
 
 void Room::DropHandlers() {
   state = State::Destroyed;
+  HoldToken("");
   messageHandlers.clear();
   leftHandlers.clear();
 }
@@ -145,6 +154,7 @@ void Room::OnEnded() {
     return;
   }
   state = State::Left;
+  HoldToken("");
   DeliverLeft(LeftRoomEvent{roomId, {}});
 }
 
@@ -169,6 +179,14 @@ void Room::OnMessage(const RoomMessageEvent& event) {
       return;
     }
   }
+}
+
+void Room::HoldToken(const std::string& token) {
+  // While a room token is in use the log never writes it.
+  Logger& log = Logger::Instance();
+  log.RemoveSecret(heldToken);
+  heldToken = token;
+  log.AddSecret(heldToken);
 }
 
 void Room::QueueLeft() {

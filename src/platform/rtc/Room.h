@@ -73,11 +73,15 @@ class Room : public std::enable_shared_from_this<Room> {
   void DropHandlers();
 
   Room(Engine& engine, std::string roomId, uint64_t serial);
+  ~Room();
+  Room(const Room&) = delete;
+  Room& operator=(const Room&) = delete;
 
  private:
   enum class State { Idle, Joining, Joined, Left, Destroyed };
 
   void QueueLeft();
+  void HoldToken(const std::string& token);
 
   Engine* engine;
   std::string roomId;
@@ -85,6 +89,7 @@ class Room : public std::enable_shared_from_this<Room> {
   State state = State::Idle;
   UserInfo user;
   RoomConfig config;
+  std::string heldToken;
   HandlerId nextHandler = 1;
   std::vector<std::pair<HandlerId, MessageHandler>> messageHandlers;
   std::vector<std::pair<HandlerId, LeftHandler>> leftHandlers;

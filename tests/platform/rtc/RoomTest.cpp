@@ -1,5 +1,6 @@
 #include "RoomFixture.h"
 #include "platform/audio/SpeechLikeAudio.h"
+#include "platform/log/Log.h"
 #include "platform/rtc/SendJournal.h"
 
 using namespace platform;
@@ -182,4 +183,16 @@ TEST_F(RoomFixture, TheServiceGoingAwayEndsTheRoomAndSendsFail) {
   room->Leave();
   Settle();
   EXPECT_EQ(lefts.size(), 1u);
+}
+
+TEST_F(RoomFixture, ARoomTokenInUseNeverReachesTheLog) {
+  auto room = JoinedRoom();
+  ASSERT_EQ(engine.Create(kApp, {}), Engine::kAlreadyCreated);
+  auto other = engine.CreateRoom("room-8");
+  const std::string otherToken = Token("room-8", "7");
+  ASSERT_EQ(other->Join(otherToken, {"7", ""}, {}), 0);
+  platform::Log::Info("echo {0} and {1}", otherToken, otherToken.substr(5, 20));
+  EXPECT_FALSE(log->Contains(otherToken.substr(5, 20)));
+  other->Leave();
+  loop.Step(1.0 / 60);
 }
