@@ -51,8 +51,10 @@ struct JoinedRoom {
     room = engine.CreateRoom("bench");
     room->SubscribeMessage([this](const RoomMessageEvent&) { ++received; });
     room->Join(Token("bench", "7"), {"7", ""}, {});
-    agent.Join("bench", "bot", Token("bench", "bot"));
-    while (server.PeerCount("bench") < 2) {
+    agentPeer = std::make_unique<RoomPeer>(server.Url());
+    agentPeer->Join("bench", "bot", Token("bench", "bot"));
+    const auto end = Clock::now() + std::chrono::seconds(5);
+    while (server.PeerCount("bench") < 2 && Clock::now() < end) {
       Step();
     }
   }
@@ -68,7 +70,8 @@ struct JoinedRoom {
   RoomServer server{{kKey, {}}};
   Engine engine;
   std::shared_ptr<Room> room;
-  RoomPeer agent{server.Url()};
+  std::unique_ptr<RoomPeer> agentPeer;
+  RoomPeer& agent() { return *agentPeer; }
   uint64_t received = 0;
 };
 
@@ -79,12 +82,11 @@ void BM_RoomMessageToHandler(benchmark::State& state) {
   for (auto _ : state) {
     const uint64_t before = joined.received;
     const auto start = Clock::now();
-    joined.agent.Send(R"({"type":"conv","data":{"event":3}})");
+    joined.agent().Send(R"({"type":"conv","data":{"event":3}})");
     while (joined.received == before) {
       joined.Step();
     }
-    const double elapsed =
-        std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    const double elapsed = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     micros.push_back(elapsed);
     state.SetIterationTime(elapsed / 1e6);
   }
@@ -92,7 +94,10 @@ void BM_RoomMessageToHandler(benchmark::State& state) {
   state.counters["p50_us"] = micros[micros.size() / 2];
   state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
 }
-BENCHMARK(BM_RoomMessageToHandler)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoomMessageToHandler)
+    ->UseManualTime()
+    ->Iterations(2000)
+    ->Unit(benchmark::kMicrosecond);
 
 // 1,000 messages a second from the agent for a second, the app stepping 60 frames a second in
 // real time: the longest frame step.
@@ -104,7 +109,7 @@ void BM_ThousandMessagesPerSecond(benchmark::State& state) {
       const auto start = Clock::now();
       for (int i = 0; i < 1000; ++i) {
         std::this_thread::sleep_until(start + std::chrono::milliseconds(i));
-        joined.agent.Send(R"({"type":"subv","data":{"text":"字幕","definite":false}})");
+        joined.agent().Send(R"({"type":"subv","data":{"text":"字幕","definite":false}})");
       }
       done = true;
     });
@@ -114,8 +119,8 @@ void BM_ThousandMessagesPerSecond(benchmark::State& state) {
       std::this_thread::sleep_until(start + std::chrono::microseconds(16'667 * frame));
       const auto before = Clock::now();
       joined.Step();
-      longest = std::max(
-          longest, std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+      longest = std::max(longest,
+                         std::chrono::duration<double, std::milli>(Clock::now() - before).count());
       if (Clock::now() - start > std::chrono::seconds(5)) {
         break;
       }
@@ -146,11 +151,11 @@ void BM_AudioFrameEndToEnd(benchmark::State& state) {
   for (auto _ : state) {
     JoinedRoom joined;
     joined.capture.Feed(speech);
-    const double heardBefore = joined.agent.SecondsHeard();
+    const double heardBefore = joined.agent().SecondsHeard();
     const double start = CpuSeconds();
     joined.engine.StartAudioCapture();
     // Each 50 frames of 1/60 s capture a little more than a second.
-    while (joined.agent.SecondsHeard() - heardBefore < kFrames * 0.02 - 0.02) {
+    while (joined.agent().SecondsHeard() - heardBefore < kFrames * 0.02 - 0.02) {
       joined.Step();
       std::this_thread::sleep_for(std::chrono::microseconds(100));
       if (joined.capture.Pending() == 0 && joined.loop.GetTime().FrameCount() > 100'000) {

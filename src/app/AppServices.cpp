@@ -4,10 +4,10 @@
 
 #include "app/CredentialStore.h"
 #include "net/NetworkManager.h"
-#include "platform/engine/FrameLoop.h"
-#include "platform/net/HttpClient.h"
 #include "platform/audio/HeadlessCapture.h"
 #include "platform/audio/HeadlessPlayback.h"
+#include "platform/engine/FrameLoop.h"
+#include "platform/net/HttpClient.h"
 #include "platform/os/OsServices.h"
 #include "platform/rtc/Engine.h"
 #include "platform/storage/PreferenceStore.h"

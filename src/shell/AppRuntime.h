@@ -13,7 +13,7 @@
 namespace devserver {
 class DevServer;
 class RoomAgents;
-}
+}  // namespace devserver
 
 namespace platform::rtc {
 class RoomServer;

@@ -250,8 +250,8 @@ class DevServerCommandLineTest : public DevServerFixture {
 
 TEST_F(DevServerCommandLineTest, PrintsItsPortCodesAndSmsLinesAndStopsOnSigterm) {
   StopServer();  // this test talks to the executable only
-  Launch({"--port", "0", "--room-port", "0", "--db", (folder / "cli.sqlite3").string(), "--invitation-codes",
-          "ALPHA,BETA"});
+  Launch({"--port", "0", "--room-port", "0", "--db", (folder / "cli.sqlite3").string(),
+          "--invitation-codes", "ALPHA,BETA"});
   const auto listening = WaitForLine(std::regex(R"(Listening on http://127\.0\.0\.1:(\d+))"));
   ASSERT_FALSE(listening.empty());
   const int port = std::stoi(listening[1]);

@@ -74,11 +74,10 @@ TEST_F(DriverRoom, TheAppJoinsTheAgentsRoomAndTheDriverSeesAndFeedsIt) {
   notice.room_id = parameters->room_id;
   notice.token = accessToken;
   notice.rtc_token = parameters->rtc_token;
-  const auto joined = Await(app::RoomApi::NotifyJoinedRoom(services.Http(), origin, notice,
-                                                           accessToken));
+  const auto joined =
+      Await(app::RoomApi::NotifyJoinedRoom(services.Http(), origin, notice, accessToken));
   EXPECT_EQ(joined.status, 200);
-  EXPECT_EQ(app::JoinedRoomAnswer::FromBody(joined.body).kind,
-            app::JoinedRoomAnswer::Kind::Success)
+  EXPECT_EQ(app::JoinedRoomAnswer::FromBody(joined.body).kind, app::JoinedRoomAnswer::Kind::Success)
       << "the agent joined";
 
   const Json state = Ok({{"cmd", "room"}, {"action", "state"}});

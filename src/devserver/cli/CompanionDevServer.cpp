@@ -21,8 +21,8 @@
 #include "devserver/DevServer.h"
 #include "devserver/LogText.h"
 #include "devserver/RoomAgents.h"
-#include "platform/rtc/RoomServer.h"
 #include "platform/log/Logger.h"
+#include "platform/rtc/RoomServer.h"
 
 namespace {
 

@@ -78,8 +78,7 @@ int Engine::Create(const std::string& id, const std::map<std::string, std::strin
   };
   connection = std::make_unique<WsConnection>(std::move(handlers), configured.caBundlePath);
   connection->Connect(configured.url);
-  captureHook =
-      configured.loop->AddHook(FramePhase::FrameEnd, [this] { CaptureFrame(); });
+  captureHook = configured.loop->AddHook(FramePhase::FrameEnd, [this] { CaptureFrame(); });
   return kReady;
 }
 
@@ -203,8 +202,8 @@ void Engine::OnControl(const std::string& text) {
   if (type == "joined") {
     target->OnJoined();
   } else if (type == "refused") {
-    Log::Warning("The room service refused to let this peer into room {0}: {1}",
-                 target->RoomId(), Text(json, "reason"));
+    Log::Warning("The room service refused to let this peer into room {0}: {1}", target->RoomId(),
+                 Text(json, "reason"));
     target->OnEnded();
   } else if (type == "message") {
     target->OnMessage(RoomMessageEvent{target->RoomId(), Text(json, "from"), Text(json, "text")});

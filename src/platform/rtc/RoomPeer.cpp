@@ -103,8 +103,8 @@ bool RoomPeer::PublishAudio(const std::vector<int16_t>& samples) {
     if (encoded.empty()) {
       return false;
     }
-    sent = connection->SendBinary(RoomWire::AudioFrame(
-               room, user, std::string(encoded.begin(), encoded.end()))) &&
+    sent = connection->SendBinary(
+               RoomWire::AudioFrame(room, user, std::string(encoded.begin(), encoded.end()))) &&
            sent;
   }
   return sent;

@@ -222,9 +222,10 @@ class Session : public std::enable_shared_from_this<Session> {
     if (auto existing = room.find(userId); existing != room.end()) {
       if (auto old = existing->second.lock(); old && old.get() != this) {
         old->memberships.erase(roomId);
-        old->Send(false, Json{{"type", "refused"}, {"room_id", roomId},
-                              {"reason", "joined again elsewhere"}}
-                             .dump());
+        old->Send(
+            false,
+            Json{{"type", "refused"}, {"room_id", roomId}, {"reason", "joined again elsewhere"}}
+                .dump());
       }
     }
     room[userId] = weak_from_this();
@@ -360,8 +361,8 @@ size_t RoomServer::Inject(const std::string& roomId, const std::string& fromUser
   std::promise<size_t> reached;
   auto answer = reached.get_future();
   asio::post(state->io, [s = state, roomId, fromUserId, text, &reached] {
-    const Json out = {{"type", "message"}, {"room_id", roomId}, {"from", fromUserId},
-                      {"text", text}};
+    const Json out = {
+        {"type", "message"}, {"room_id", roomId}, {"from", fromUserId}, {"text", text}};
     const std::string frame = out.dump(-1, ' ', false, Json::error_handler_t::replace);
     size_t count = 0;
     if (const auto room = s->rooms.find(roomId); room != s->rooms.end()) {

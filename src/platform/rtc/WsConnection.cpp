@@ -89,15 +89,15 @@ struct WsConnection::Impl : std::enable_shared_from_this<Impl> {
     } else {
       stream.emplace<PlainStream>(io);
     }
-    resolver.async_resolve(url->host, url->port,
-                           [self = shared_from_this()](beast::error_code ec,
-                                                       tcp::resolver::results_type results) {
-                             if (ec) {
-                               self->Fail("cannot resolve the room service: " + ec.message());
-                               return;
-                             }
-                             self->OnResolved(results);
-                           });
+    resolver.async_resolve(
+        url->host, url->port,
+        [self = shared_from_this()](beast::error_code ec, tcp::resolver::results_type results) {
+          if (ec) {
+            self->Fail("cannot resolve the room service: " + ec.message());
+            return;
+          }
+          self->OnResolved(results);
+        });
   }
 
   template <class F>
@@ -113,14 +113,14 @@ struct WsConnection::Impl : std::enable_shared_from_this<Impl> {
     WithStream([&](auto& ws) {
       auto& lowest = beast::get_lowest_layer(ws);
       lowest.expires_after(kConnectTimeout);
-      lowest.async_connect(results, [self = shared_from_this()](beast::error_code ec,
-                                                                 const tcp::endpoint&) {
-        if (ec) {
-          self->Fail("cannot reach the room service: " + ec.message());
-          return;
-        }
-        self->OnConnected();
-      });
+      lowest.async_connect(results,
+                           [self = shared_from_this()](beast::error_code ec, const tcp::endpoint&) {
+                             if (ec) {
+                               self->Fail("cannot reach the room service: " + ec.message());
+                               return;
+                             }
+                             self->OnConnected();
+                           });
     });
   }
 
@@ -151,8 +151,7 @@ struct WsConnection::Impl : std::enable_shared_from_this<Impl> {
       ws.async_handshake(target.host, target.target,
                          [self = shared_from_this()](beast::error_code ec) {
                            if (ec) {
-                             self->Fail("the room service refused the connection: " +
-                                        ec.message());
+                             self->Fail("the room service refused the connection: " + ec.message());
                              return;
                            }
                            self->open = true;
@@ -168,9 +167,9 @@ struct WsConnection::Impl : std::enable_shared_from_this<Impl> {
     WithStream([&](auto& ws) {
       ws.async_read(buffer, [self = shared_from_this(), &ws](beast::error_code ec, size_t) {
         if (ec) {
-          self->Fail(ec == websocket::error::closed ? "the room service closed the connection"
-                                                    : "the room connection was lost: " +
-                                                          ec.message());
+          self->Fail(ec == websocket::error::closed
+                         ? "the room service closed the connection"
+                         : "the room connection was lost: " + ec.message());
           return;
         }
         std::string data = beast::buffers_to_string(self->buffer.data());

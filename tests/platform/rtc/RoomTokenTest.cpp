@@ -33,8 +33,8 @@ TEST(RoomToken, RefusesWhatIsNotATokenWithoutReadingPastIt) {
       body + "." + mac + "0",
       "@@@@." + mac,
       body + "." + mac + "." + mac,
-      "e30." + mac,                   // {} has no claims
-      "eyJhcHBfaWQiOjF9." + mac,      // {"app_id":1}: ids are strings
+      "e30." + mac,               // {} has no claims
+      "eyJhcHBfaWQiOjF9." + mac,  // {"app_id":1}: ids are strings
       body.substr(0, body.size() - 1) + "." + mac,
   };
   for (const std::string& token : cases) {
