@@ -18,11 +18,6 @@ Engine* current = nullptr;
 uint64_t enginesCreated = 0;
 constexpr size_t kMaxRoomIdBytes = 255;
 
-std::string Text(const Json& json, const char* name) {
-  const auto it = json.find(name);
-  return it != json.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 }  // namespace
 
 void Engine::Configure(ServiceConfig config) {
@@ -192,8 +187,8 @@ void Engine::OnControl(const std::string& text) {
   if (!json.is_object()) {
     return;
   }
-  const std::string type = Text(json, "type");
-  const auto room = rooms.find(Text(json, "room_id"));
+  const std::string type = RoomWire::Text(json, "type");
+  const auto room = rooms.find(RoomWire::Text(json, "room_id"));
   if (room == rooms.end()) {
     return;
   }
@@ -203,10 +198,11 @@ void Engine::OnControl(const std::string& text) {
     target->OnJoined();
   } else if (type == "refused") {
     Log::Warning("The room service refused to let this peer into room {0}: {1}", target->RoomId(),
-                 Text(json, "reason"));
+                 RoomWire::Text(json, "reason"));
     target->OnEnded();
   } else if (type == "message") {
-    target->OnMessage(RoomMessageEvent{target->RoomId(), Text(json, "from"), Text(json, "text")});
+    target->OnMessage(RoomMessageEvent{target->RoomId(), RoomWire::Text(json, "from"),
+                                       RoomWire::Text(json, "text")});
   }
 }
 

@@ -1,11 +1,13 @@
 #include "platform/rtc/Room.h"
 
+#include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
 
 #include "platform/log/Logger.h"
 #include "platform/rtc/Engine.h"
 #include "platform/rtc/RoomToken.h"
+#include "platform/rtc/RoomWire.h"
 #include "platform/rtc/SendJournal.h"
 
 namespace platform::rtc {
@@ -13,10 +15,6 @@ namespace platform::rtc {
 namespace {
 
 using Json = nlohmann::json;
-
-std::string Compact(const Json& json) {
-  return json.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
 
 int64_t WallSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(
@@ -70,7 +68,7 @@ int Room::Join(const std::string& token, const UserInfo& info, const RoomConfig&
   state = State::Joining;
   HoldToken(token);
   if (engine->ServiceUnreachable() ||
-      !engine->SendControl(Compact(
+      !engine->SendControl(RoomWire::Compact(
           {{"type", "join"}, {"room_id", roomId}, {"user_id", info.userId}, {"token", token}}))) {
     // The join itself was taken; the service that cannot be reached ends it.
     state = State::Left;
@@ -86,7 +84,7 @@ void Room::Leave() {
   }
   state = State::Left;
   HoldToken("");
-  engine->SendControl(Compact({{"type", "leave"}, {"room_id", roomId}}));
+  engine->SendControl(RoomWire::Compact({{"type", "leave"}, {"room_id", roomId}}));
   QueueLeft();
 }
 
@@ -99,7 +97,7 @@ int64_t Room::SendRoomMessage(const std::string& text) {
     result = kSendNotJoined;
   } else if (engine->ServiceUnreachable() ||
              !engine->SendControl(
-                 Compact({{"type", "message"}, {"room_id", roomId}, {"text", text}}))) {
+                 RoomWire::Compact({{"type", "message"}, {"room_id", roomId}, {"text", text}}))) {
     result = kSendNoService;
   } else {
     result = nextMessageId++;
@@ -129,7 +127,7 @@ void Room::Destroy() {
     return;
   }
   if (state == State::Joining || state == State::Joined) {
-    engine->SendControl(Compact({{"type", "leave"}, {"room_id", roomId}}));
+    engine->SendControl(RoomWire::Compact({{"type", "leave"}, {"room_id", roomId}}));
   }
   state = State::Destroyed;
   DropHandlers();
@@ -162,23 +160,7 @@ void Room::OnMessage(const RoomMessageEvent& event) {
   if (state != State::Joined && state != State::Joining) {
     return;
   }
-  // By id, each looked up again: a handler may unsubscribe itself or another.
-  std::vector<HandlerId> ids;
-  for (const auto& entry : messageHandlers) {
-    ids.push_back(entry.first);
-  }
-  for (HandlerId id : ids) {
-    for (const auto& entry : messageHandlers) {
-      if (entry.first == id) {
-        MessageHandler handler = entry.second;
-        handler(event);
-        break;
-      }
-    }
-    if (state == State::Destroyed) {
-      return;
-    }
-  }
+  CallEach(messageHandlers, event);
 }
 
 void Room::HoldToken(const std::string& token) {
@@ -203,17 +185,23 @@ void Room::QueueLeft() {
 }
 
 void Room::DeliverLeft(const LeftRoomEvent& event) {
+  CallEach(leftHandlers, event);
+}
+
+template <class Handlers, class Event>
+void Room::CallEach(Handlers& handlers, const Event& event) {
+  // By id, each looked up again when its turn comes: a handler may unsubscribe itself or
+  // another, or destroy the room.
   std::vector<HandlerId> ids;
-  for (const auto& entry : leftHandlers) {
+  for (const auto& entry : handlers) {
     ids.push_back(entry.first);
   }
   for (HandlerId id : ids) {
-    for (const auto& entry : leftHandlers) {
-      if (entry.first == id) {
-        LeftHandler handler = entry.second;
-        handler(event);
-        break;
-      }
+    const auto found = std::find_if(handlers.begin(), handlers.end(),
+                                    [id](const auto& entry) { return entry.first == id; });
+    if (found != handlers.end()) {
+      const auto handler = found->second;
+      handler(event);
     }
     if (state == State::Destroyed) {
       return;

@@ -81,6 +81,8 @@ class Room : public std::enable_shared_from_this<Room> {
   enum class State { Idle, Joining, Joined, Left, Destroyed };
 
   void QueueLeft();
+  template <class Handlers, class Event>
+  void CallEach(Handlers& handlers, const Event& event);
   void HoldToken(const std::string& token);
 
   Engine* engine;

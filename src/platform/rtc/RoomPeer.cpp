@@ -16,15 +16,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string Text(const Json& json, const char* name) {
-  const auto it = json.find(name);
-  return it != json.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-std::string Compact(const Json& json) {
-  return json.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
 }  // namespace
 
 struct RoomPeer::Codec {
@@ -64,8 +55,8 @@ bool RoomPeer::Join(const std::string& room, const std::string& user, const std:
   userId = user;
   joinAnswer.reset();
   lock.unlock();
-  connection->SendText(
-      Compact({{"type", "join"}, {"room_id", room}, {"user_id", user}, {"token", token}}));
+  connection->SendText(RoomWire::Compact(
+      {{"type", "join"}, {"room_id", room}, {"user_id", user}, {"token", token}}));
   lock.lock();
   return changed.wait_for(lock, limit, [&] { return joinAnswer.has_value() || closed; }) &&
          joinAnswer.value_or(false);
@@ -77,7 +68,8 @@ bool RoomPeer::Send(const std::string& text) {
     std::lock_guard lock(mutex);
     room = roomId;
   }
-  return connection->SendText(Compact({{"type", "message"}, {"room_id", room}, {"text", text}}));
+  return connection->SendText(
+      RoomWire::Compact({{"type", "message"}, {"room_id", room}, {"text", text}}));
 }
 
 bool RoomPeer::PublishAudio(const std::vector<int16_t>& samples) {
@@ -116,7 +108,7 @@ void RoomPeer::Leave() {
     std::lock_guard lock(mutex);
     room = roomId;
   }
-  connection->SendText(Compact({{"type", "leave"}, {"room_id", room}}));
+  connection->SendText(RoomWire::Compact({{"type", "leave"}, {"room_id", room}}));
 }
 
 std::vector<RoomPeer::Message> RoomPeer::Received() const {
@@ -144,14 +136,14 @@ void RoomPeer::OnText(const std::string& text) {
   if (!json.is_object()) {
     return;
   }
-  const std::string type = Text(json, "type");
+  const std::string type = RoomWire::Text(json, "type");
   std::lock_guard lock(mutex);
   if (type == "joined") {
     joinAnswer = true;
   } else if (type == "refused") {
     joinAnswer = false;
   } else if (type == "message") {
-    received.push_back({Text(json, "from"), Text(json, "text")});
+    received.push_back({RoomWire::Text(json, "from"), RoomWire::Text(json, "text")});
   }
   changed.notify_all();
 }

@@ -30,11 +30,6 @@ constexpr size_t kMaxIdBytes = 255;
 // A peer that does not read its frames is cut off rather than buffered without end.
 constexpr size_t kMaxQueuedFrames = 4096;
 
-std::string Text(const Json& json, const char* name) {
-  const auto it = json.find(name);
-  return it != json.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 }  // namespace
 
 class Session;
@@ -159,10 +154,10 @@ class Session : public std::enable_shared_from_this<Session> {
     if (!json.is_object()) {
       return;
     }
-    const std::string type = Text(json, "type");
-    const std::string roomId = Text(json, "room_id");
+    const std::string type = RoomWire::Text(json, "type");
+    const std::string roomId = RoomWire::Text(json, "room_id");
     if (type == "join") {
-      Join(roomId, Text(json, "user_id"), Text(json, "token"));
+      Join(roomId, RoomWire::Text(json, "user_id"), RoomWire::Text(json, "token"));
     } else if (type == "message") {
       const auto member = memberships.find(roomId);
       if (member == memberships.end()) {
@@ -171,9 +166,8 @@ class Session : public std::enable_shared_from_this<Session> {
       const Json out = {{"type", "message"},
                         {"room_id", roomId},
                         {"from", member->second},
-                        {"text", Text(json, "text")}};
-      state->Deliver(roomId, member->second, false,
-                     out.dump(-1, ' ', false, Json::error_handler_t::replace));
+                        {"text", RoomWire::Text(json, "text")}};
+      state->Deliver(roomId, member->second, false, RoomWire::Compact(out));
     } else if (type == "leave") {
       const auto member = memberships.find(roomId);
       if (member != memberships.end()) {
@@ -363,7 +357,7 @@ size_t RoomServer::Inject(const std::string& roomId, const std::string& fromUser
   asio::post(state->io, [s = state, roomId, fromUserId, text, &reached] {
     const Json out = {
         {"type", "message"}, {"room_id", roomId}, {"from", fromUserId}, {"text", text}};
-    const std::string frame = out.dump(-1, ' ', false, Json::error_handler_t::replace);
+    const std::string frame = RoomWire::Compact(out);
     size_t count = 0;
     if (const auto room = s->rooms.find(roomId); room != s->rooms.end()) {
       for (const auto& [userId, weak] : room->second) {

@@ -2,6 +2,15 @@
 
 namespace platform::rtc {
 
+std::string RoomWire::Compact(const nlohmann::json& frame) {
+  return frame.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string RoomWire::Text(const nlohmann::json& frame, const char* name) {
+  const auto it = frame.find(name);
+  return it != frame.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 std::string RoomWire::AudioFrame(std::string_view roomId, std::string_view userId,
                                  std::string_view payload) {
   // Ids longer than a length byte can say are cut; the service refuses such ids at join.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,11 @@ class RoomWire {
     std::string userId;
     std::string payload;
   };
+
+  // A control frame's text: compact, non-ASCII characters as they are, bad UTF-8 replaced.
+  static std::string Compact(const nlohmann::json& frame);
+  // A string member of a control frame; "" when it is missing or of another kind.
+  static std::string Text(const nlohmann::json& frame, const char* name);
 
   static std::string AudioFrame(std::string_view roomId, std::string_view userId,
                                 std::string_view payload);
