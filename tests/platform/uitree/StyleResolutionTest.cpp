@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "platform/uitree/Button.h"
 #include "platform/uitree/Document.h"
 #include "platform/uitree/Label.h"
 #include "platform/uitree/StylePropertyInfo.h"
 #include "platform/uitree/StyleSheet.h"
+#include "platform/uitree/TextField.h"
 
 using namespace platform;
 
@@ -104,4 +106,35 @@ TEST_F(StyleResolutionTest, ElementMovedToAnotherParentTakesTheStylesOfItsNewPla
   EXPECT_EQ(label->ResolvedStyle().backgroundColor, (StyleColor{1, 0, 0, 1}));
   label->RemoveFromHierarchy();
   EXPECT_EQ(label->GetDocument(), nullptr);
+}
+
+TEST_F(StyleResolutionTest, VisibilityAndCursorInheritTheDrawingPropertiesDoNot) {
+  document.AddStyleSheet(StyleSheet::Parse(R"(
+    .screen { visibility: hidden; cursor: pointer; text-overflow: ellipsis;
+              transform-origin: left top; background-size: contain; border-color: #ff0000; }
+    .shown { visibility: visible; }
+  )",
+                                           "b.css"));
+  const ComputedStyle& own = panel->ResolvedStyle();
+  EXPECT_EQ(own.borderColor,
+            (std::array<StyleColor, 4>{{{1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}}}));
+  EXPECT_EQ(own.transformOrigin, (StyleOrigin{Length::Percent(0), Length::Percent(0)}));
+  const ComputedStyle& child = label->ResolvedStyle();
+  EXPECT_EQ(child.visibility, Visibility::Hidden);
+  EXPECT_EQ(child.cursor, Cursor::Pointer);
+  EXPECT_EQ(child.textOverflow, TextOverflow::Clip);
+  EXPECT_EQ(child.transformOrigin, StyleOrigin{});
+  EXPECT_EQ(child.backgroundSize, BackgroundSize::Fill);
+  EXPECT_EQ(child.borderColor[kLeft], StyleColor::Black());
+  EXPECT_FALSE(label->VisibleInHierarchy());
+  label->AddClass("shown");
+  EXPECT_TRUE(label->VisibleInHierarchy());
+}
+
+TEST_F(StyleResolutionTest, ControlsShowTheCursorThatSaysWhatTheyDo) {
+  auto button = panel->Add(std::make_shared<Button>("OK"));
+  auto field = panel->Add(std::make_shared<TextField>());
+  EXPECT_EQ(button->ResolvedStyle().cursor, Cursor::Pointer);
+  EXPECT_EQ(field->ResolvedStyle().cursor, Cursor::Text);
+  EXPECT_EQ(label->ResolvedStyle().cursor, Cursor::Default);
 }
