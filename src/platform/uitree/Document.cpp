@@ -137,8 +137,10 @@ void Document::ElementDetached(Element& element) {
   }
   // Out of the document it is no longer under the pointer nor focused; attaching it again
   // restyles it.
-  std::erase(hovered, &element);
-  std::erase(pressed, &element);
+  if (!hovered.empty() || !pressed.empty()) {
+    std::erase(hovered, &element);
+    std::erase(pressed, &element);
+  }
   element.pseudoStates = element.pseudoStates.With(PseudoState::Hover, false)
                              .With(PseudoState::Active, false)
                              .With(PseudoState::Focus, false);

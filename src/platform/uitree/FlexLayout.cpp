@@ -34,7 +34,9 @@ void FlexLayout::Arrange(Element& element, float width, float height, float refe
   for (uint32_t index : node.line.absoluteItems) {
     ArrangeAbsolute(element, *children[index], width, height);
   }
-  ClampScroll(element, width, height);
+  if (node.scrollX != 0 || node.scrollY != 0) {
+    ClampScroll(element, width, height);
+  }
   node.arrangedWidth = width;
   node.arrangedHeight = height;
   node.arrangedReference = reference;
@@ -43,9 +45,6 @@ void FlexLayout::Arrange(Element& element, float width, float height, float refe
 
 void FlexLayout::ClampScroll(Element& element, float width, float height) {
   LayoutNode& node = element.Layout();
-  if (node.scrollX == 0 && node.scrollY == 0) {
-    return;
-  }
   float right = 0;
   float bottom = 0;
   for (const auto& child : element.HierarchyChildren()) {

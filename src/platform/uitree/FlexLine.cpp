@@ -9,16 +9,6 @@
 
 namespace platform {
 
-FlexLine::FlexLine(FlexLayout& layout, Element& container, float innerWidth, float innerHeight)
-    : layout(layout),
-      style(container.ComputedNoRefresh()),
-      cache(container.Layout().line),
-      items(container.HierarchyChildren()),
-      count(static_cast<uint32_t>(items.size())),
-      row(style.flexDirection == FlexDirection::Row),
-      innerWidth(innerWidth),
-      innerHeight(innerHeight) {}
-
 float FlexLine::MeasureHeight() {
   const Totals totals = RefreshLineCache();
   if (!row) {
@@ -193,9 +183,7 @@ void FlexLine::PlaceStackedColumn(float originX, float originY) {
 }
 
 FlexLine::Distribution FlexLine::DistributeFreeSpace(const FreeSpace& space, const Totals& totals) {
-  Distribution d;
-  d.mains.assign(count, 0.0f);
-  d.crosses.assign(count, 0.0f);
+  Distribution d(count);
   for (uint32_t i = 0; i < count; ++i) {
     Element& child = *items[i];
     const FlexItemCache& it = child.Layout().item;

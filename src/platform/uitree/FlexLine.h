@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "platform/uitree/ComputedStyle.h"
+#include "platform/uitree/Element.h"
 #include "platform/uitree/LayoutNode.h"
 
 namespace platform {
 
-class Element;
 class FlexLayout;
 
 // One container's in-flow children in one flex pass, in a content box of a given size (height
@@ -23,7 +23,15 @@ class FlexLayout;
 //   placement         each child's place, then its own arrangement
 class FlexLine {
  public:
-  FlexLine(FlexLayout& layout, Element& container, float innerWidth, float innerHeight);
+  FlexLine(FlexLayout& layout, Element& container, float innerWidth, float innerHeight)
+      : layout(layout),
+        style(container.ComputedNoRefresh()),
+        cache(container.Layout().line),
+        items(container.HierarchyChildren()),
+        count(static_cast<uint32_t>(items.size())),
+        row(style.flexDirection == FlexDirection::Row),
+        innerWidth(innerWidth),
+        innerHeight(innerHeight) {}
 
   // The content's height: the items stacked (columns) or the tallest (rows).
   float MeasureHeight();
@@ -42,9 +50,11 @@ class FlexLine {
     float free = 0;
     bool distribute = false;
   };
+  // Per child; arranging the children runs passes of their own, so these can't be shared buffers.
   struct Distribution {
-    std::vector<float> mains;    // per child; arranging children runs passes of their own, so
-    std::vector<float> crosses;  // these can't be shared buffers
+    explicit Distribution(uint32_t items) : mains(items), crosses(items) {}
+    std::vector<float> mains;
+    std::vector<float> crosses;
     float used = 0;
     float maxCross = 0;
     uint32_t count = 0;

@@ -19,8 +19,9 @@ enum class Visibility : uint8_t { Visible, Hidden };
 enum class BackgroundSize : uint8_t { Fill, Contain, Cover };
 // What a single line of text that does not fit shows at its end.
 enum class TextOverflow : uint8_t { Clip, Ellipsis };
-// The pointer's shape over an element in the window.
-enum class Cursor : uint8_t { Default, Pointer, Text };
+// The pointer's shape over an element in the window; auto leaves it to the kind of element (a
+// text field's text cursor, a button's pointer).
+enum class Cursor : uint8_t { Auto, Default, Pointer, Text };
 enum class FontStyle : uint8_t { Normal, Bold, Italic, BoldAndItalic };
 enum class WhiteSpace : uint8_t { Normal, NoWrap };
 enum class TextAnchor : uint8_t {

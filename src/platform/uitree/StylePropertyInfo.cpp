@@ -106,8 +106,10 @@ constexpr StyleKeywordName kTextAlign[] = {
     {"lower-right", TextAnchor::LowerRight}};
 constexpr StyleKeywordName kTextOverflow[] = {{"clip", TextOverflow::Clip},
                                               {"ellipsis", TextOverflow::Ellipsis}};
-constexpr StyleKeywordName kCursor[] = {
-    {"default", Cursor::Default}, {"pointer", Cursor::Pointer}, {"text", Cursor::Text}};
+constexpr StyleKeywordName kCursor[] = {{"auto", Cursor::Auto},
+                                        {"default", Cursor::Default},
+                                        {"pointer", Cursor::Pointer},
+                                        {"text", Cursor::Text}};
 
 }  // namespace
 
@@ -168,7 +170,7 @@ constexpr std::array<StylePropertyDescriptor, kStylePropertyCount> StyleProperty
     Keyword(P::WhiteSpace, "white-space", kInherited | kLayout, At<&S::whiteSpace>(), "normal", kWhiteSpace),
     Keyword(P::TextAlign, "text-align", kInherited, At<&S::textAlign>(), "upper-left", kTextAlign),
     Keyword(P::TextOverflow, "text-overflow", kPaint, At<&S::textOverflow>(), "clip", kTextOverflow),
-    Keyword(P::Cursor, "cursor", kInherited, At<&S::cursor>(), "default", kCursor),
+    Keyword(P::Cursor, "cursor", kInherited, At<&S::cursor>(), "auto", kCursor),
 }};
 // clang-format on
 

@@ -46,8 +46,6 @@ const StyleSheet& StyleResolver::BuiltInSheet() {
       R"(
 .scroll-view__viewport { flex-grow: 1; flex-shrink: 1; overflow: hidden; }
 .scroll-view__content { flex-shrink: 0; }
-Button, Toggle { cursor: pointer; }
-TextField { cursor: text; }
 )",
       "built-in");
   return *sheet;

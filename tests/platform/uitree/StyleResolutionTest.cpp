@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/uitree/Button.h"
 #include "platform/uitree/Document.h"
 #include "platform/uitree/Label.h"
 #include "platform/uitree/StylePropertyInfo.h"
 #include "platform/uitree/StyleSheet.h"
-#include "platform/uitree/TextField.h"
 
 using namespace platform;
 
@@ -129,12 +127,4 @@ TEST_F(StyleResolutionTest, VisibilityAndCursorInheritTheDrawingPropertiesDoNot)
   EXPECT_FALSE(label->VisibleInHierarchy());
   label->AddClass("shown");
   EXPECT_TRUE(label->VisibleInHierarchy());
-}
-
-TEST_F(StyleResolutionTest, ControlsShowTheCursorThatSaysWhatTheyDo) {
-  auto button = panel->Add(std::make_shared<Button>("OK"));
-  auto field = panel->Add(std::make_shared<TextField>());
-  EXPECT_EQ(button->ResolvedStyle().cursor, Cursor::Pointer);
-  EXPECT_EQ(field->ResolvedStyle().cursor, Cursor::Text);
-  EXPECT_EQ(label->ResolvedStyle().cursor, Cursor::Default);
 }
