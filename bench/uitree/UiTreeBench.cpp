@@ -1,5 +1,6 @@
 // Style resolution and layout of a chat list: a scroll view of label bubbles with wrapped
-// Chinese text, laid out from scratch and after appending one bubble.
+// Chinese text, laid out from scratch and after appending one bubble; restyled after a class
+// change on the bubbles' parent, and after the pointer moves onto one bubble.
 
 #include <benchmark/benchmark.h>
 
@@ -46,9 +47,18 @@ std::shared_ptr<Label> Bubble(int i) {
   return label;
 }
 
+// Looks that only the restyle rows use, kept apart so that the other rows match what they did.
+constexpr const char* kStateCss = R"(
+.chat--muted .chat_item { color: #999999; }
+.chat_item:hover { background-color: #f5f5f5; }
+)";
+
 struct Chat {
-  explicit Chat(int bubbles) {
+  explicit Chat(int bubbles, const char* extraCss = nullptr) {
     document.AddStyleSheet(StyleSheet::Parse(kChatCss, "chat.css"));
+    if (extraCss != nullptr) {
+      document.AddStyleSheet(StyleSheet::Parse(extraCss, "states.css"));
+    }
     scroll = document.Root().Add(std::make_shared<ScrollView>());
     scroll->SetName("chatScrollView");
     for (int i = 0; i < bubbles; ++i) {
@@ -102,5 +112,35 @@ void BM_AppendOneBubble(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AppendOneBubble)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+void BM_RestyleAfterAClassChangeOnTheParent(benchmark::State& state) {
+  Chat chat(static_cast<int>(state.range(0)), kStateCss);
+  chat.document.RefreshLayout();
+  Element& parent = chat.scroll->ContentContainer();
+  for (auto _ : state) {
+    parent.ToggleClass("chat--muted");
+    chat.document.RefreshStyles();
+    benchmark::DoNotOptimize(parent.ChildAt(0)->ComputedNoRefresh().color);
+  }
+}
+BENCHMARK(BM_RestyleAfterAClassChangeOnTheParent)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+void BM_HoverOneBubble(benchmark::State& state) {
+  Chat chat(static_cast<int>(state.range(0)), kStateCss);
+  chat.document.RefreshLayout();
+  Element& parent = chat.scroll->ContentContainer();
+  Element& bubble = *parent.ChildAt(parent.ChildCount() / 2);
+  chat.document.HoverElement(&parent);
+  chat.document.RefreshLayout();
+  bool over = false;
+  for (auto _ : state) {
+    // Onto the bubble and off it again, into the list around it: one element changes state.
+    over = !over;
+    chat.document.HoverElement(over ? &bubble : &parent);
+    chat.document.RefreshLayout();
+    benchmark::DoNotOptimize(bubble.ComputedNoRefresh().backgroundColor);
+  }
+}
+BENCHMARK(BM_HoverOneBubble)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

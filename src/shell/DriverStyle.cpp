@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/uitree/Element.h"
+#include "platform/uitree/StyleLengthText.h"
 #include "platform/uitree/StylePropertyInfo.h"
 #include "platform/uitree/StyleValueText.h"
 
@@ -17,37 +18,66 @@ using Json = nlohmann::ordered_json;
 using platform::Length;
 using platform::LengthUnit;
 using platform::StyleProperty;
+using platform::StyleValueKind;
 
-Json LengthValue(StyleProperty property, const Length& length) {
+// Pixels as numbers; percentages and auto read as CSS does.
+Json LengthValue(const Length& length) {
   if (length.unit == LengthUnit::Pixel) {
     return DriverStyle::Number(length.value);
   }
-  // Percentages and auto read as CSS does.
-  return platform::StyleValueText::Format(property, length);
+  return platform::StyleLengthText::Format(length);
 }
 
+Json Pair(const Length& x, const Length& y) {
+  return Json::array({LengthValue(x), LengthValue(y)});
+}
+
+// The shape follows the property's value kind.
 Json Value(StyleProperty property, const platform::StyleValue& value) {
-  if (const auto* length = std::get_if<Length>(&value)) {
-    return LengthValue(property, *length);
+  const platform::StylePropertyDescriptor& row = platform::StylePropertyInfo::Of(property);
+  switch (row.kind) {
+    case StyleValueKind::Length:
+      if (const auto* length = std::get_if<Length>(&value); length && !length->IsAuto()) {
+        return LengthValue(*length);
+      }
+      break;
+    case StyleValueKind::Number:
+      if (const auto* number = std::get_if<float>(&value)) {
+        return DriverStyle::Number(*number);
+      }
+      break;
+    case StyleValueKind::Color:
+      if (const auto* c = std::get_if<platform::StyleColor>(&value)) {
+        return Json::array({DriverStyle::Number(c->r), DriverStyle::Number(c->g),
+                            DriverStyle::Number(c->b), DriverStyle::Number(c->a)});
+      }
+      break;
+    case StyleValueKind::Translate:
+      if (const auto* t = std::get_if<platform::StyleTranslate>(&value)) {
+        return Pair(t->x, t->y);
+      }
+      break;
+    case StyleValueKind::Origin:
+      if (const auto* o = std::get_if<platform::StyleOrigin>(&value)) {
+        return Pair(o->x, o->y);
+      }
+      break;
+    case StyleValueKind::Scale:
+      if (const auto* s = std::get_if<platform::StyleScale>(&value)) {
+        return Json::array(
+            {DriverStyle::Number(s->x), DriverStyle::Number(s->y), DriverStyle::Number(s->z)});
+      }
+      break;
+    case StyleValueKind::Angle:
+      if (const auto* angle = std::get_if<platform::StyleAngle>(&value)) {
+        return DriverStyle::Number(angle->degrees);
+      }
+      break;
+    case StyleValueKind::Keyword:
+    case StyleValueKind::Url:
+      break;
   }
-  if (const auto* number = std::get_if<float>(&value)) {
-    return DriverStyle::Number(*number);
-  }
-  if (const auto* c = std::get_if<platform::StyleColor>(&value)) {
-    return Json::array({DriverStyle::Number(c->r), DriverStyle::Number(c->g),
-                        DriverStyle::Number(c->b), DriverStyle::Number(c->a)});
-  }
-  if (const auto* t = std::get_if<platform::StyleTranslate>(&value)) {
-    return Json::array({LengthValue(property, t->x), LengthValue(property, t->y)});
-  }
-  if (const auto* s = std::get_if<platform::StyleScale>(&value)) {
-    return Json::array(
-        {DriverStyle::Number(s->x), DriverStyle::Number(s->y), DriverStyle::Number(s->z)});
-  }
-  if (const auto* angle = std::get_if<platform::StyleAngle>(&value)) {
-    return DriverStyle::Number(angle->degrees);
-  }
-  // Keywords and image references.
+  // Keywords, image references and the lengths' words as their CSS text.
   return platform::StyleValueText::Format(property, value);
 }
 

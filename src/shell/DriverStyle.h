@@ -8,10 +8,11 @@ class Element;
 
 namespace shell {
 
-// An element's inline style as the driver answers it: only what code set, keyed by CSS name.
-// Colours are [r, g, b, a] from 0 to 1; opacity, angles in degrees and pixel lengths are
-// numbers; percentages are strings ("38%"); scale is [x, y, z]; translate is [x, y] of numbers
-// or percentage strings; keywords (and auto) are strings.
+// An element's inline style as the driver answers it: only what code set, keyed by CSS name,
+// shaped by each property's value kind. Colours are [r, g, b, a] from 0 to 1; opacity, angles
+// in degrees and pixel lengths are numbers; percentages are strings ("38%"); scale is
+// [x, y, z]; translate and transform-origin are [x, y] of numbers or percentage strings;
+// keywords (and auto) and image references are strings.
 class DriverStyle {
  public:
   static nlohmann::ordered_json Inline(const platform::Element& element);

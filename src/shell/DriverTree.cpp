@@ -24,6 +24,10 @@ nlohmann::ordered_json DriverTree::Describe(platform::Element& element) {
   }
   node["visible"] = element.VisibleInHierarchy();
   node["enabled"] = element.EnabledInHierarchy();
+  // Only when there are any: most elements are in none, and older readers never see it.
+  if (const auto states = element.GetPseudoStates().Names(); !states.empty()) {
+    node["pseudo"] = states;
+  }
   node["style"] = DriverStyle::Inline(element);
   nlohmann::ordered_json children = nlohmann::ordered_json::array();
   for (const auto& child : element.HierarchyChildren()) {

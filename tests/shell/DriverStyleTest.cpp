@@ -40,5 +40,26 @@ TEST(DriverStyle, AnswersOnlyWhatCodeSetInTheDocumentedShapes) {
   })"));
 }
 
+TEST(DriverStyle, AnswersTheDrawingPropertiesInTheShapesOfTheirKinds) {
+  platform::Element element("box");
+  auto& style = element.Style();
+  style.SetTransformOrigin({Length::Pixels(0), Length::Percent(50)});
+  style.SetBorderTopColor({0, 0, 1, 1});
+  style.SetVisibility(platform::Visibility::Hidden);
+  style.SetBackgroundImage("icons/mic.png");
+  style.SetBackgroundSize(platform::BackgroundSize::Cover);
+  style.SetMaxWidth(Length::Auto());
+
+  EXPECT_EQ(nlohmann::json::parse(DriverStyle::Inline(element).dump()),
+            nlohmann::json::parse(R"json({
+    "max-width": "none",
+    "transform-origin": [0, "50%"],
+    "visibility": "hidden",
+    "background-image": "url(\"icons/mic.png\")",
+    "background-size": "cover",
+    "border-top-color": [0, 0, 1, 1]
+  })json"));
+}
+
 }  // namespace
 }  // namespace shell

@@ -17,47 +17,54 @@ enum Side : uint8_t { kLeft = 0, kTop = 1, kRight = 2, kBottom = 3 };
 enum Corner : uint8_t { kTopLeft = 0, kTopRight = 1, kBottomRight = 2, kBottomLeft = 3 };
 
 // The values in force for one element: inline style over style sheets over inherited values
-// and defaults.
+// and initial values. Each field is the place of one or more properties (StylePropertyInfo
+// says which, what they start at and whether they are inherited); Defaults() holds the initial
+// values, a default-constructed style only zeros.
 struct ComputedStyle {
   // Box and flex layout.
-  PositionType position = PositionType::Relative;
-  Length left = Length::Auto();
-  Length top = Length::Auto();
-  Length right = Length::Auto();
-  Length bottom = Length::Auto();
-  Length width = Length::Auto();
-  Length height = Length::Auto();
-  Length minWidth = Length::Auto();
-  Length maxWidth = Length::Auto();
-  Length minHeight = Length::Auto();
-  Length maxHeight = Length::Auto();
+  PositionType position{};
+  Length left{};
+  Length top{};
+  Length right{};
+  Length bottom{};
+  Length width{};
+  Length height{};
+  Length minWidth{};
+  Length maxWidth{};
+  Length minHeight{};
+  Length maxHeight{};
   std::array<Length, 4> margin{};
   std::array<Length, 4> padding{};
   std::array<float, 4> borderWidth{};
-  FlexDirection flexDirection = FlexDirection::Column;
-  float flexGrow = 0;
-  float flexShrink = 1;
-  Justify justifyContent = Justify::FlexStart;
-  Align alignItems = Align::Stretch;
-  Align alignSelf = Align::Auto;
-  DisplayStyle display = DisplayStyle::Flex;
-  // Text (inherited).
-  float fontSize = 12;
-  FontStyle fontStyle = FontStyle::Normal;
-  Length letterSpacing = Length::Pixels(0);
-  WhiteSpace whiteSpace = WhiteSpace::Normal;
-  TextAnchor textAlign = TextAnchor::UpperLeft;
-  StyleColor color = StyleColor::Black();
+  FlexDirection flexDirection{};
+  float flexGrow{};
+  float flexShrink{};
+  Justify justifyContent{};
+  Align alignItems{};
+  Align alignSelf{};
+  DisplayStyle display{};
+  // Text.
+  float fontSize{};
+  FontStyle fontStyle{};
+  Length letterSpacing{};
+  WhiteSpace whiteSpace{};
+  TextAnchor textAlign{};
+  TextOverflow textOverflow{};
+  StyleColor color{};
   // Drawing only.
-  Overflow overflow = Overflow::Visible;
-  float opacity = 1;
+  Overflow overflow{};
+  Visibility visibility{};
+  float opacity{};
   StyleTranslate translate{};
   StyleScale scale{};
-  float rotate = 0;
-  StyleColor backgroundColor = StyleColor::Clear();
+  float rotate{};
+  StyleOrigin transformOrigin{};
+  StyleColor backgroundColor{};
   std::string backgroundImage;
-  StyleColor borderColor = StyleColor::Black();
+  BackgroundSize backgroundSize{};
+  std::array<StyleColor, 4> borderColor{};
   std::array<Length, 4> borderRadius{};
+  Cursor cursor{};
 
   static const ComputedStyle& Defaults();
 

@@ -12,4 +12,22 @@ std::string_view CssSpace::Trim(std::string_view text) {
   return text;
 }
 
+std::vector<std::string_view> CssSpace::Split(std::string_view text) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && Is(text[i])) {
+      ++i;
+    }
+    const size_t start = i;
+    while (i < text.size() && !Is(text[i])) {
+      ++i;
+    }
+    if (i > start) {
+      words.push_back(text.substr(start, i - start));
+    }
+  }
+  return words;
+}
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -10,6 +11,8 @@ class CssSpace {
  public:
   static bool Is(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
   static std::string_view Trim(std::string_view text);
+  // The words between runs of white space.
+  static std::vector<std::string_view> Split(std::string_view text);
 };
 
 }  // namespace platform

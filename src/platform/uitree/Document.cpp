@@ -135,8 +135,35 @@ void Document::ElementDetached(Element& element) {
   if (pointerDownTarget == &element) {
     pointerDownTarget = nullptr;
   }
+  // Out of the document it is no longer under the pointer nor focused; attaching it again
+  // restyles it.
+  if (!hovered.empty() || !pressed.empty()) {
+    std::erase(hovered, &element);
+    std::erase(pressed, &element);
+  }
+  element.pseudoStates = element.pseudoStates.With(PseudoState::Hover, false)
+                             .With(PseudoState::Active, false)
+                             .With(PseudoState::Focus, false);
   if (element.inStyleQueue) {
     std::erase(styleQueue, &element);
+  }
+}
+
+void Document::PseudoStateChanged(Element& element, PseudoState state) {
+  PseudoStates onSubjects = StyleResolver::BuiltInSheet().SubjectStates();
+  PseudoStates onAncestors = StyleResolver::BuiltInSheet().AncestorStates();
+  for (const auto& sheet : sheets) {
+    onSubjects |= sheet->SubjectStates();
+    onAncestors |= sheet->AncestorStates();
+  }
+  // A state that an ancestor's compound asks for can change what the whole subtree matches, and
+  // so can disabled, which descendants share; the others change what the element matches.
+  const bool wholeSubtree =
+      onAncestors.Has(state) || (state == PseudoState::Disabled && onSubjects.Has(state));
+  if (wholeSubtree) {
+    element.MarkStyleDirty(true);
+  } else if (onSubjects.Has(state)) {
+    element.MarkStyleDirty(false);
   }
 }
 
@@ -183,6 +210,40 @@ Element* Document::Pick(float x, float y) {
   return ElementPicker::Pick(*root, x, y);
 }
 
+void Document::PointerMove(float x, float y) {
+  HoverElement(Pick(x, y));
+}
+
+void Document::PointerLeave() {
+  HoverElement(nullptr);
+}
+
+void Document::HoverElement(Element* element) {
+  while (element != nullptr && !element->EnabledInHierarchy()) {
+    element = element->Parent();
+  }
+  if (element != nullptr && element->document != this) {
+    element = nullptr;
+  }
+  MoveChainState(hovered, element, PseudoState::Hover);
+}
+
+void Document::MoveChainState(std::vector<Element*>& chain, Element* leaf, PseudoState state) {
+  std::vector<Element*> next;
+  for (Element* e = leaf; e != nullptr; e = e->Parent()) {
+    next.push_back(e);
+  }
+  for (Element* old : chain) {
+    if (std::find(next.begin(), next.end(), old) == next.end()) {
+      old->SetPseudoState(state, false);
+    }
+  }
+  for (Element* e : next) {
+    e->SetPseudoState(state, true);
+  }
+  chain = std::move(next);
+}
+
 void Document::PointerDown(float x, float y) {
   PointerDownOn(Pick(x, y), x, y);
 }
@@ -206,6 +267,7 @@ void Document::TapElement(Element& element) {
 
 void Document::PointerDownOn(Element* target, float x, float y) {
   pointerDownTarget = nullptr;
+  MoveChainState(pressed, nullptr, PseudoState::Active);
   if (target == nullptr) {
     SetFocus(nullptr);
     return;
@@ -215,6 +277,7 @@ void Document::PointerDownOn(Element* target, float x, float y) {
   }
   auto keep = target->weak_from_this().lock();
   pointerDownTarget = target;
+  MoveChainState(pressed, target, PseudoState::Active);
   PointerDownEvent down(x, y);
   target->SendEvent(down);
   if (target->document != this) {
@@ -230,6 +293,7 @@ void Document::PointerDownOn(Element* target, float x, float y) {
 void Document::PointerUpOn(Element* target, float x, float y) {
   Element* down = pointerDownTarget;
   pointerDownTarget = nullptr;
+  MoveChainState(pressed, nullptr, PseudoState::Active);
   if (target == nullptr || !target->EnabledInHierarchy()) {
     return;
   }

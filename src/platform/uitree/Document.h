@@ -61,12 +61,22 @@ class Document {
   // Pointer input at document positions. A tap is down then up at one place; a click goes to
   // the element that got both. Pointer down also moves focus to the focusable element (or
   // ancestor) under it, or takes it away. Disabled elements swallow the pointer.
+  //
+  // The pointer sets pseudo-states as a mouse does: what is under it and its ancestors are
+  // hovered (not a disabled element, nor what is inside one), and from a pointer down until the
+  // next pointer up, the element it went down on and its ancestors are active.
   Element* Pick(float x, float y);
+  void PointerMove(float x, float y);
+  // The pointer left the document: nothing is hovered.
+  void PointerLeave();
   void PointerDown(float x, float y);
   void PointerUp(float x, float y);
   void Tap(float x, float y);
-  // Down and up on the element itself, wherever it is and whatever covers it.
+  // Down and up on the element itself, wherever it is and whatever covers it. A finger: it
+  // leaves no hover behind.
   void TapElement(Element& element);
+  // The pointer over the element itself, whatever covers it; null as PointerLeave.
+  void HoverElement(Element* element);
   // To the focused element, or the root when none has focus.
   void KeyDown(int keyCode, char32_t character = 0);
   // Text typed into the focused text field.
@@ -74,13 +84,17 @@ class Document {
 
   DocumentScheduler& Scheduler() { return scheduler; }
 
-  // For elements: queue a style refresh; note that one left the document.
+  // For elements: queue a style refresh; note that one left the document; restyle what a
+  // change of its pseudo-state can change, as far as the sheets ask for that state.
   void QueueStyle(Element& element);
   void ElementDetached(Element& element);
+  void PseudoStateChanged(Element& element, PseudoState state);
 
  private:
   void PointerDownOn(Element* target, float x, float y);
   void PointerUpOn(Element* target, float x, float y);
+  // Gives `state` to `leaf` and its ancestors, taking it from the rest of `chain` (leaf first).
+  static void MoveChainState(std::vector<Element*>& chain, Element* leaf, PseudoState state);
   void RegisterHooks();
 
   std::string sourcePath;
@@ -94,6 +108,8 @@ class Document {
   FocusController focus;
   DocumentScheduler scheduler;
   Element* pointerDownTarget = nullptr;
+  std::vector<Element*> hovered;  // leaf first
+  std::vector<Element*> pressed;
   uint64_t loopId = 0;
   std::vector<uint64_t> hookIds;
 };

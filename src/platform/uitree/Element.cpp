@@ -10,9 +10,10 @@
 
 namespace platform {
 
-Element::Element() : inlineStyle(this) {}
+Element::Element() : inlineStyle(this), computed(ComputedStyle::Defaults()) {}
 
-Element::Element(std::string name) : name(std::move(name)), inlineStyle(this) {}
+Element::Element(std::string name)
+    : name(std::move(name)), inlineStyle(this), computed(ComputedStyle::Defaults()) {}
 
 Element::~Element() {
   for (auto& child : children) {
@@ -281,7 +282,10 @@ const ComputedStyle& Element::ResolvedStyle() {
 }
 
 bool Element::VisibleInHierarchy() {
-  ResolvedStyle();
+  // Visibility is inherited: this element's own value already says what its ancestors' do.
+  if (ResolvedStyle().visibility == Visibility::Hidden) {
+    return false;
+  }
   for (const Element* e = this; e != nullptr; e = e->parent) {
     if (e->computed.display == DisplayStyle::None) {
       return false;
@@ -321,6 +325,7 @@ std::pair<float, float> Element::ResolvedTranslate() {
 
 void Element::SetEnabled(bool value) {
   enabledSelf = value;
+  SetPseudoState(PseudoState::Disabled, !value);
 }
 
 bool Element::EnabledInHierarchy() const {
@@ -330,6 +335,20 @@ bool Element::EnabledInHierarchy() const {
     }
   }
   return true;
+}
+
+PseudoStates Element::GetPseudoStates() const {
+  return pseudoStates.With(PseudoState::Disabled, !EnabledInHierarchy());
+}
+
+void Element::SetPseudoState(PseudoState state, bool on) {
+  if (pseudoStates.Has(state) == on) {
+    return;
+  }
+  pseudoStates = pseudoStates.With(state, on);
+  if (document != nullptr) {
+    document->PseudoStateChanged(*this, state);
+  }
 }
 
 void Element::Focus() {

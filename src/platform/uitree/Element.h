@@ -12,6 +12,7 @@
 #include "platform/uitree/EventCallbacks.h"
 #include "platform/uitree/InlineStyle.h"
 #include "platform/uitree/LayoutNode.h"
+#include "platform/uitree/PseudoStates.h"
 #include "platform/uitree/ScheduledItem.h"
 #include "platform/uitree/StyleEnums.h"
 #include "platform/uitree/UiRect.h"
@@ -87,7 +88,7 @@ class Element : public std::enable_shared_from_this<Element> {
   InlineStyle& Style() { return inlineStyle; }
   const InlineStyle& Style() const { return inlineStyle; }
   const ComputedStyle& ResolvedStyle();
-  // False when this element or an ancestor has display none.
+  // False when this element or an ancestor has display none, or it is visibility hidden.
   bool VisibleInHierarchy();
 
   // Layout, refreshed before it is returned: the border box relative to the parent, and in
@@ -100,6 +101,9 @@ class Element : public std::enable_shared_from_this<Element> {
   bool EnabledSelf() const { return enabledSelf; }
   void SetEnabled(bool value);
   bool EnabledInHierarchy() const;
+  // The states its selectors' pseudo-classes see: hover, active, focus and checked as input and
+  // the control set them, disabled when it or an ancestor is.
+  PseudoStates GetPseudoStates() const;
   PickingMode GetPickingMode() const { return pickingMode; }
   void SetPickingMode(PickingMode value) { pickingMode = value; }
   bool Focusable() const { return focusable; }
@@ -130,6 +134,8 @@ class Element : public std::enable_shared_from_this<Element> {
   EventCallbacks* CallbacksIfAny() const { return callbacks.get(); }
   void OnInlineStyleChanged(StyleProperty property);
   void MarkLayoutDirty();
+  // For the document, focus and controls: a state turned on or off; restyles what it can change.
+  void SetPseudoState(PseudoState state, bool on);
 
  protected:
   // What the element does by itself after an event reached it and its ancestors (unless
@@ -171,6 +177,7 @@ class Element : public std::enable_shared_from_this<Element> {
   std::unique_ptr<EventCallbacks> callbacks;
   std::vector<std::shared_ptr<ScheduledItem>> scheduledItems;
   bool enabledSelf = true;
+  PseudoStates pseudoStates;  // disabled stands for this element's own flag only
   bool focusable = false;
   PickingMode pickingMode = PickingMode::Position;
   bool styleSelfDirty = true;

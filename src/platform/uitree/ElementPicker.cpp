@@ -27,7 +27,9 @@ Element* PickIn(Element& element, const UiTransform& parentWorld, float x, float
       return hit;
     }
   }
-  if (inside && element.GetPickingMode() == PickingMode::Position) {
+  // A hidden element takes no pointer; its children may be visible again, so they were asked.
+  if (inside && element.GetPickingMode() == PickingMode::Position &&
+      style.visibility == Visibility::Visible) {
     return &element;
   }
   return nullptr;

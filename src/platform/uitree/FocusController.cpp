@@ -12,7 +12,7 @@ void FocusController::SetFocus(Element* element) {
   }
   Element* old = focused;
   const int serial = ++changeSerial;
-  focused = nullptr;
+  Assign(nullptr);
   if (old != nullptr) {
     FocusOutEvent out(element);
     old->SendEvent(out);
@@ -20,10 +20,20 @@ void FocusController::SetFocus(Element* element) {
       return;  // a handler moved the focus itself
     }
   }
-  focused = element;
+  Assign(element);
   if (element != nullptr) {
     FocusInEvent in(old);
     element->SendEvent(in);
+  }
+}
+
+void FocusController::Assign(Element* element) {
+  if (focused != nullptr) {
+    focused->SetPseudoState(PseudoState::Focus, false);
+  }
+  focused = element;
+  if (focused != nullptr) {
+    focused->SetPseudoState(PseudoState::Focus, true);
   }
 }
 

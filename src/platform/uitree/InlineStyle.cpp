@@ -80,6 +80,13 @@ void InlineStyle::SetBorderWidth(float px) {
   SetBorderBottomWidth(px);
 }
 
+void InlineStyle::SetBorderColor(StyleColor all) {
+  SetBorderLeftColor(all);
+  SetBorderTopColor(all);
+  SetBorderRightColor(all);
+  SetBorderBottomColor(all);
+}
+
 void InlineStyle::SetBorderRadius(Length all) {
   SetBorderTopLeftRadius(all);
   SetBorderTopRightRadius(all);

@@ -60,7 +60,11 @@ class InlineStyle {
   void SetBorderRightWidth(float px) { Set(StyleProperty::BorderRightWidth, Length::Pixels(px)); }
   void SetBorderBottomWidth(float px) { Set(StyleProperty::BorderBottomWidth, Length::Pixels(px)); }
   void SetBorderWidth(float px);
-  void SetBorderColor(StyleColor v) { Set(StyleProperty::BorderColor, v); }
+  void SetBorderLeftColor(StyleColor v) { Set(StyleProperty::BorderLeftColor, v); }
+  void SetBorderTopColor(StyleColor v) { Set(StyleProperty::BorderTopColor, v); }
+  void SetBorderRightColor(StyleColor v) { Set(StyleProperty::BorderRightColor, v); }
+  void SetBorderBottomColor(StyleColor v) { Set(StyleProperty::BorderBottomColor, v); }
+  void SetBorderColor(StyleColor all);
   void SetBorderTopLeftRadius(Length v) { Set(StyleProperty::BorderTopLeftRadius, v); }
   void SetBorderTopRightRadius(Length v) { Set(StyleProperty::BorderTopRightRadius, v); }
   void SetBorderBottomRightRadius(Length v) { Set(StyleProperty::BorderBottomRightRadius, v); }
@@ -78,16 +82,21 @@ class InlineStyle {
   void SetTranslate(StyleTranslate v) { Set(StyleProperty::Translate, v); }
   void SetScale(StyleScale v) { Set(StyleProperty::Scale, v); }
   void SetRotate(float degrees) { Set(StyleProperty::Rotate, StyleAngle{degrees}); }
+  void SetTransformOrigin(StyleOrigin v) { Set(StyleProperty::TransformOrigin, v); }
+  void SetVisibility(Visibility v) { Set(StyleProperty::Visibility, KeywordValue(v)); }
   void SetBackgroundColor(StyleColor v) { Set(StyleProperty::BackgroundColor, v); }
   void SetBackgroundImage(std::string path) {
     Set(StyleProperty::BackgroundImage, StyleUrl{std::move(path)});
   }
+  void SetBackgroundSize(BackgroundSize v) { Set(StyleProperty::BackgroundSize, KeywordValue(v)); }
   void SetColor(StyleColor v) { Set(StyleProperty::Color, v); }
   void SetFontSize(float px) { Set(StyleProperty::FontSize, Length::Pixels(px)); }
   void SetFontStyle(FontStyle v) { Set(StyleProperty::FontStyle, KeywordValue(v)); }
   void SetLetterSpacing(Length v) { Set(StyleProperty::LetterSpacing, v); }
   void SetWhiteSpace(WhiteSpace v) { Set(StyleProperty::WhiteSpace, KeywordValue(v)); }
   void SetTextAlign(TextAnchor v) { Set(StyleProperty::TextAlign, KeywordValue(v)); }
+  void SetTextOverflow(TextOverflow v) { Set(StyleProperty::TextOverflow, KeywordValue(v)); }
+  void SetCursor(Cursor v) { Set(StyleProperty::Cursor, KeywordValue(v)); }
 
   // Typed reads of what is set inline; nothing when the property is not set.
   std::optional<float> Opacity() const;

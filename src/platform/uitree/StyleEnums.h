@@ -12,6 +12,16 @@ enum class Justify : uint8_t { FlexStart, Center, FlexEnd, SpaceBetween, SpaceAr
 enum class Align : uint8_t { Auto, FlexStart, Center, FlexEnd, Stretch };
 enum class DisplayStyle : uint8_t { Flex, None };
 enum class Overflow : uint8_t { Visible, Hidden };
+// Hidden elements keep their place in layout but are neither drawn nor picked.
+enum class Visibility : uint8_t { Visible, Hidden };
+// How a background image fills the padding box: stretched to it, whole inside it, or covering it
+// (cropped), keeping its aspect in the last two.
+enum class BackgroundSize : uint8_t { Fill, Contain, Cover };
+// What a single line of text that does not fit shows at its end.
+enum class TextOverflow : uint8_t { Clip, Ellipsis };
+// The pointer's shape over an element in the window; auto leaves it to the kind of element (a
+// text field's text cursor, a button's pointer).
+enum class Cursor : uint8_t { Auto, Default, Pointer, Text };
 enum class FontStyle : uint8_t { Normal, Bold, Italic, BoldAndItalic };
 enum class WhiteSpace : uint8_t { Normal, NoWrap };
 enum class TextAnchor : uint8_t {

@@ -5,7 +5,8 @@
 namespace platform {
 
 // The style properties an element has; inline style, style sheets and the computed style are
-// keyed by these.
+// keyed by these. What each one is (its name, value, place in the computed style) is its row in
+// StylePropertyTable, in this order.
 enum class StyleProperty : uint8_t {
   Position,
   Left,
@@ -42,9 +43,15 @@ enum class StyleProperty : uint8_t {
   Translate,
   Scale,
   Rotate,
+  TransformOrigin,
+  Visibility,
   BackgroundColor,
   BackgroundImage,
-  BorderColor,
+  BackgroundSize,
+  BorderLeftColor,
+  BorderTopColor,
+  BorderRightColor,
+  BorderBottomColor,
   BorderTopLeftRadius,
   BorderTopRightRadius,
   BorderBottomRightRadius,
@@ -55,6 +62,8 @@ enum class StyleProperty : uint8_t {
   LetterSpacing,
   WhiteSpace,
   TextAlign,
+  TextOverflow,
+  Cursor,
   Count,
 };
 

@@ -1,6 +1,7 @@
 #include "platform/uitree/StyleResolver.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/uitree/Element.h"
 #include "platform/uitree/StyleSheet.h"
@@ -32,11 +33,13 @@ struct Match {
   }
 };
 
-bool SameKey(const Element& a, const Element& b) {
-  return a.TypeName() == b.TypeName() && a.Name() == b.Name() && a.Classes() == b.Classes();
-}
-
 }  // namespace
+
+bool StyleResolver::SameKey(const Element& a, const Element& b) {
+  // Disabled from an ancestor is the same for siblings: their own flags are enough.
+  return a.pseudoStates == b.pseudoStates && a.TypeName() == b.TypeName() && a.Name() == b.Name() &&
+         a.Classes() == b.Classes();
+}
 
 const StyleSheet& StyleResolver::BuiltInSheet() {
   static const std::shared_ptr<StyleSheet> sheet = StyleSheet::Parse(
@@ -84,43 +87,9 @@ void StyleResolver::ResolveTree(Element& element) {
 }
 
 void StyleResolver::Resolve(Element& element, bool forced, SharingCache& cache) {
-  const bool recompute = forced || element.styleSelfDirty || element.styleSubtreeDirty;
   bool childrenForced = forced || element.styleSubtreeDirty;
-  if (recompute) {
-    const ComputedStyle* parentStyle = element.parent ? &element.parent->computed : nullptr;
-    ComputedStyle style;
-    const bool shareable = element.Name().empty();
-    const Shared* shared = nullptr;
-    if (shareable) {
-      for (const Shared& s : cache) {
-        if (SameKey(*s.exemplar, element)) {
-          shared = &s;
-          break;
-        }
-      }
-    }
-    if (shared != nullptr) {
-      style = shared->style;
-    } else {
-      style = FromSheets(element, parentStyle);
-      if (shareable) {
-        if (cache.size() >= kSharingCacheSize) {
-          cache.erase(cache.begin());
-        }
-        cache.push_back(Shared{&element, style});
-      }
-    }
-    for (const auto& [property, value] : element.inlineStyle.Entries()) {
-      style.Apply(property, value);
-    }
-    if (!style.LayoutEquals(element.computed)) {
-      element.layout.line.Invalidate(0);
-      element.MarkLayoutDirty();
-    }
-    if (!style.InheritedEquals(element.computed)) {
-      childrenForced = true;
-    }
-    element.computed = std::move(style);
+  if (forced || element.styleSelfDirty || element.styleSubtreeDirty) {
+    childrenForced = Restyle(element, cache) || childrenForced;
   }
   element.styleSelfDirty = false;
   element.styleSubtreeDirty = false;
@@ -130,6 +99,52 @@ void StyleResolver::Resolve(Element& element, bool forced, SharingCache& cache) 
       Resolve(*child, true, childCache);
     }
   }
+}
+
+bool StyleResolver::Restyle(Element& element, SharingCache& cache) {
+  // Styles are large: the one from a sibling is read in place and copied once, into the element.
+  std::optional<ComputedStyle> own;
+  const ComputedStyle* style = nullptr;
+  const bool shareable = element.Name().empty();
+  if (shareable) {
+    for (const Shared& s : cache) {
+      if (SameKey(*s.exemplar, element)) {
+        style = &s.style;
+        break;
+      }
+    }
+  }
+  if (style == nullptr) {
+    own = FromSheets(element, element.parent ? &element.parent->computed : nullptr);
+    if (shareable) {
+      if (cache.size() >= kSharingCacheSize) {
+        cache.erase(cache.begin());
+      }
+      cache.push_back(Shared{&element, *own});
+    }
+  }
+  if (!element.inlineStyle.Empty()) {
+    if (!own) {
+      own = *style;
+    }
+    for (const auto& [property, value] : element.inlineStyle.Entries()) {
+      own->Apply(property, value);
+    }
+  }
+  if (own) {
+    style = &*own;
+  }
+  if (!style->LayoutEquals(element.computed)) {
+    element.layout.line.Invalidate(0);
+    element.MarkLayoutDirty();
+  }
+  const bool inheritedChanged = !style->InheritedEquals(element.computed);
+  if (own) {
+    element.computed = std::move(*own);
+  } else {
+    element.computed = *style;
+  }
+  return inheritedChanged;
 }
 
 }  // namespace platform

@@ -12,7 +12,7 @@ class StyleSheet;
 
 // Computes elements' styles: built-in defaults of the controls, then the document's sheets in
 // order of specificity and source (a later sheet wins a tie), then inline style. Siblings of
-// the same type, classes and no name share the sheets' part of the work.
+// the same type, classes, pseudo-states and no name share the sheets' part of the work.
 class StyleResolver {
  public:
   using Sheets = std::vector<std::shared_ptr<const StyleSheet>>;
@@ -32,7 +32,11 @@ class StyleResolver {
   };
   using SharingCache = std::vector<Shared>;
 
+  // Siblings with the same key match the same rules.
+  static bool SameKey(const Element& a, const Element& b);
   void Resolve(Element& element, bool forced, SharingCache& cache);
+  // Computes the element's style; true when what its children inherit changed.
+  bool Restyle(Element& element, SharingCache& cache);
   ComputedStyle FromSheets(const Element& element, const ComputedStyle* parentStyle) const;
 
   const Sheets& sheets;

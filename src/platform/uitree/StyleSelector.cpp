@@ -15,29 +15,28 @@ bool IsNameChar(char c) {
          c == '_' || u >= 0x80;
 }
 
+std::string ReadName(std::string_view text, size_t& i) {
+  const size_t start = i;
+  while (i < text.size() && IsNameChar(text[i])) {
+    ++i;
+  }
+  return std::string(text.substr(start, i - start));
+}
+
 }  // namespace
 
 std::optional<StyleSelector> StyleSelector::Parse(std::string_view text, std::string* error) {
   StyleSelector selector;
-  size_t i = 0;
-  const size_t n = text.size();
-  auto readName = [&]() {
-    const size_t start = i;
-    while (i < n && IsNameChar(text[i])) {
-      ++i;
-    }
-    return std::string(text.substr(start, i - start));
-  };
   auto fail = [&](std::string message) -> std::optional<StyleSelector> {
     *error = std::move(message);
     return std::nullopt;
   };
-
+  size_t i = 0;
   bool pendingCombinator = false;
   Combinator combinator = Combinator::Descendant;
-  while (i < n) {
+  while (i < text.size()) {
     if (CssSpace::Is(text[i])) {
-      while (i < n && CssSpace::Is(text[i])) {
+      while (i < text.size() && CssSpace::Is(text[i])) {
         ++i;
       }
       if (!selector.compounds.empty()) {
@@ -62,54 +61,11 @@ std::optional<StyleSelector> StyleSelector::Parse(std::string_view text, std::st
     }
     pendingCombinator = false;
     combinator = Combinator::Descendant;
-
-    Compound compound;
-    bool any = false;
-    while (i < n && !CssSpace::Is(text[i]) && text[i] != '>') {
-      const char c = text[i];
-      if (c == '*') {
-        ++i;
-        any = true;
-      } else if (c == '.' || c == '#') {
-        ++i;
-        std::string name = readName();
-        if (name.empty()) {
-          return fail(std::string("missing name after '") + c + "'");
-        }
-        if (c == '.') {
-          compound.classes.push_back(std::move(name));
-        } else {
-          compound.name = std::move(name);
-        }
-        any = true;
-      } else if (c == ':') {
-        ++i;
-        if (i < n && text[i] == ':') {
-          ++i;
-        }
-        if (readName().empty()) {
-          return fail("missing pseudo-class name");
-        }
-        if (i < n && text[i] == '(') {
-          const size_t close = text.find(')', i);
-          if (close == std::string_view::npos) {
-            return fail("unclosed '(' in selector");
-          }
-          i = close + 1;
-        }
-        compound.pseudo = true;
-        any = true;
-      } else if (IsNameChar(c) && !any) {
-        compound.type = readName();
-        any = true;
-      } else {
-        return fail(std::string("unsupported selector syntax '") + c + "'");
-      }
+    auto compound = ParseCompound(text, i, *error);
+    if (!compound) {
+      return std::nullopt;
     }
-    if (!any) {
-      return fail("empty selector");
-    }
-    selector.compounds.push_back(std::move(compound));
+    selector.compounds.push_back(std::move(*compound));
   }
   if (selector.compounds.empty()) {
     return fail("empty selector");
@@ -117,23 +73,98 @@ std::optional<StyleSelector> StyleSelector::Parse(std::string_view text, std::st
   if (pendingCombinator && combinator == Combinator::Child) {
     return fail("selector ends with '>'");
   }
-
-  uint32_t names = 0;
-  uint32_t classes = 0;
-  uint32_t types = 0;
-  for (const Compound& compound : selector.compounds) {
-    names += compound.name.empty() ? 0 : 1;
-    classes += static_cast<uint32_t>(compound.classes.size()) + (compound.pseudo ? 1 : 0);
-    types += compound.type.empty() ? 0 : 1;
-  }
-  selector.specificity =
-      (std::min(names, 255u) << 16) | (std::min(classes, 255u) << 8) | std::min(types, 255u);
+  selector.specificity = ComputeSpecificity(selector.compounds);
   selector.text = std::string(text);
   return selector;
 }
 
+std::optional<StyleSelector::Compound> StyleSelector::ParseCompound(std::string_view text,
+                                                                    size_t& i, std::string& error) {
+  auto fail = [&](std::string message) -> std::optional<Compound> {
+    error = std::move(message);
+    return std::nullopt;
+  };
+  Compound compound;
+  bool any = false;
+  while (i < text.size() && !CssSpace::Is(text[i]) && text[i] != '>') {
+    const char c = text[i];
+    if (c == '*') {
+      ++i;
+    } else if (c == '.' || c == '#') {
+      ++i;
+      std::string name = ReadName(text, i);
+      if (name.empty()) {
+        return fail(std::string("missing name after '") + c + "'");
+      }
+      if (c == '.') {
+        compound.classes.push_back(std::move(name));
+      } else {
+        compound.name = std::move(name);
+      }
+    } else if (c == ':') {
+      ++i;
+      const bool element = i < text.size() && text[i] == ':';
+      if (element) {
+        ++i;
+      }
+      const std::string name = ReadName(text, i);
+      if (name.empty()) {
+        return fail("missing pseudo-class name");
+      }
+      if (i < text.size() && text[i] == '(') {
+        const size_t close = text.find(')', i);
+        if (close == std::string_view::npos) {
+          return fail("unclosed '(' in selector");
+        }
+        i = close + 1;
+      }
+      const auto state = PseudoStates::FromName(name);
+      if (element) {
+        ++compound.pseudoElements;
+        compound.matchesNothing = true;
+      } else {
+        ++compound.pseudoClasses;
+        if (state) {
+          compound.states |= *state;
+        } else {
+          compound.matchesNothing = true;
+        }
+      }
+    } else if (IsNameChar(c) && !any) {
+      compound.type = ReadName(text, i);
+    } else {
+      return fail(std::string("unsupported selector syntax '") + c + "'");
+    }
+    any = true;
+  }
+  if (!any) {
+    return fail("empty selector");
+  }
+  return compound;
+}
+
+uint32_t StyleSelector::ComputeSpecificity(const std::vector<Compound>& compounds) {
+  uint32_t names = 0;
+  uint32_t classes = 0;
+  uint32_t types = 0;
+  for (const Compound& compound : compounds) {
+    names += compound.name.empty() ? 0 : 1;
+    classes += static_cast<uint32_t>(compound.classes.size()) + compound.pseudoClasses;
+    types += (compound.type.empty() ? 0 : 1) + compound.pseudoElements;
+  }
+  return (std::min(names, 255u) << 16) | (std::min(classes, 255u) << 8) | std::min(types, 255u);
+}
+
+PseudoStates StyleSelector::AncestorStates() const {
+  PseudoStates states;
+  for (size_t i = 0; i + 1 < compounds.size(); ++i) {
+    states |= compounds[i].states;
+  }
+  return states;
+}
+
 bool StyleSelector::MatchesCompound(const Compound& compound, const Element& element) {
-  if (compound.pseudo) {
+  if (compound.matchesNothing) {
     return false;
   }
   if (!compound.type.empty() && compound.type != element.TypeName()) {
@@ -147,7 +178,7 @@ bool StyleSelector::MatchesCompound(const Compound& compound, const Element& ele
       return false;
     }
   }
-  return true;
+  return compound.states.Empty() || element.GetPseudoStates().HasAll(compound.states);
 }
 
 bool StyleSelector::Matches(const Element& element) const {

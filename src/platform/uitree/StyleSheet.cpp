@@ -28,6 +28,8 @@ std::shared_ptr<StyleSheet> StyleSheet::LoadFile(const std::filesystem::path& pa
 void StyleSheet::AddRule(StyleRule rule) {
   const auto index = static_cast<uint32_t>(rules.size());
   const StyleSelector::Compound& subject = rule.selector.Subject();
+  subjectStates |= rule.selector.SubjectStates();
+  ancestorStates |= rule.selector.AncestorStates();
   if (!subject.name.empty()) {
     byName[subject.name].push_back(index);
   } else if (!subject.classes.empty()) {

@@ -30,6 +30,10 @@ class StyleSheet {
   const std::vector<std::string>& Warnings() const { return warnings; }
 
   void AddRule(StyleRule rule);
+  // The pseudo-states the rules ask of the elements they style, and of those elements'
+  // ancestors: a change of any other state restyles nothing.
+  PseudoStates SubjectStates() const { return subjectStates; }
+  PseudoStates AncestorStates() const { return ancestorStates; }
   void AddWarning(std::string text) { warnings.push_back(std::move(text)); }
   // Rules that may match the element (their subject's key fits); the caller still matches.
   template <class F>
@@ -73,6 +77,8 @@ class StyleSheet {
   Index byClass;
   Index byType;
   std::vector<uint32_t> universal;
+  PseudoStates subjectStates;
+  PseudoStates ancestorStates;
 };
 
 }  // namespace platform

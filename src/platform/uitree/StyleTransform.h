@@ -11,12 +11,19 @@ struct StyleTranslate {
   friend constexpr bool operator==(const StyleTranslate&, const StyleTranslate&) = default;
 };
 
-// Scale factors about the element's centre.
+// Scale factors about the element's transform origin.
 struct StyleScale {
   float x = 1;
   float y = 1;
   float z = 1;
   friend constexpr bool operator==(const StyleScale&, const StyleScale&) = default;
+};
+
+// The point that scale and rotate keep in place; percent is of the element's own size.
+struct StyleOrigin {
+  Length x = Length::Percent(50);
+  Length y = Length::Percent(50);
+  friend constexpr bool operator==(const StyleOrigin&, const StyleOrigin&) = default;
 };
 
 }  // namespace platform

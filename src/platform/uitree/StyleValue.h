@@ -29,7 +29,7 @@ struct StyleUrl {
 // One property's value as written inline or in a style sheet. Numbers are plain floats
 // (opacity, flex-grow, flex-shrink).
 using StyleValue = std::variant<Length, float, StyleColor, StyleKeyword, StyleTranslate, StyleScale,
-                                StyleAngle, StyleUrl>;
+                                StyleAngle, StyleUrl, StyleOrigin>;
 
 template <class E>
 StyleValue KeywordValue(E value) {

@@ -9,15 +9,14 @@
 
 namespace platform {
 
-// Reads and writes property values in CSS syntax: lengths in px or %, angles in deg, colours
-// (#rgb, #rgba, #rrggbb, #rrggbbaa, rgb(), rgba(), a few names) and keywords.
+// Reads and writes property values in CSS syntax, each by the parser of its property's value
+// kind (StyleLengthText, StyleColorText, ...), which gets the text trimmed and not empty.
 class StyleValueText {
  public:
   // The value, or nothing with `error` set to why not.
   static std::optional<StyleValue> Parse(StyleProperty property, std::string_view text,
                                          std::string* error = nullptr);
   static std::string Format(StyleProperty property, const StyleValue& value);
-  static std::optional<StyleColor> ParseColor(std::string_view text);
 };
 
 }  // namespace platform

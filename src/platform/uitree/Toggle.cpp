@@ -9,8 +9,9 @@ Toggle::Toggle() {
   SetFocusable(true);
 }
 
-Toggle::Toggle(std::string label, bool value) : TextElement(std::move(label)), value(value) {
+Toggle::Toggle(std::string label, bool value) : TextElement(std::move(label)) {
   SetFocusable(true);
+  SetValueWithoutNotify(value);
 }
 
 void Toggle::SetValue(bool newValue) {
@@ -18,9 +19,14 @@ void Toggle::SetValue(bool newValue) {
     return;
   }
   const bool previous = value;
-  value = newValue;
+  SetValueWithoutNotify(newValue);
   ChangeEvent<bool> change(previous, value);
   SendEvent(change);
+}
+
+void Toggle::SetValueWithoutNotify(bool newValue) {
+  value = newValue;
+  SetPseudoState(PseudoState::Checked, value);
 }
 
 void Toggle::ExecuteDefaultAction(EventBase& event) {

@@ -7,7 +7,7 @@
 namespace platform {
 
 // A check box with a label text. A click flips the value; a different value, from a click or
-// from code, sends a ChangeEvent<bool>.
+// from code, sends a ChangeEvent<bool>. While the value is true it is in the checked state.
 class Toggle : public TextElement {
  public:
   Toggle();
@@ -16,7 +16,7 @@ class Toggle : public TextElement {
 
   bool Value() const { return value; }
   void SetValue(bool newValue);
-  void SetValueWithoutNotify(bool newValue) { value = newValue; }
+  void SetValueWithoutNotify(bool newValue);
 
  protected:
   void ExecuteDefaultAction(EventBase& event) override;

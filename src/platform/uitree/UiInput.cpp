@@ -72,6 +72,30 @@ UiActionResult UiInput::Tap(Element& element) {
   return check;
 }
 
+UiActionResult UiInput::Hover(Element& element) {
+  const UiActionResult check = CheckActionable(element);
+  if (check == UiActionResult::Done) {
+    element.GetDocument()->HoverElement(&element);
+  }
+  return check;
+}
+
+void UiInput::PointerMove(Document& document, float x, float y) {
+  document.PointerMove(x, y);
+}
+
+void UiInput::PointerDown(Document& document, float x, float y) {
+  document.PointerDown(x, y);
+}
+
+void UiInput::PointerUp(Document& document, float x, float y) {
+  document.PointerUp(x, y);
+}
+
+void UiInput::PointerLeave(Document& document) {
+  document.PointerLeave();
+}
+
 UiActionResult UiInput::Focus(Element& element) {
   const UiActionResult check = CheckActionable(element);
   if (check != UiActionResult::Done) {
@@ -140,6 +164,9 @@ std::vector<ElementInfo> UiInput::Describe(Element& root) {
     info.visible = e->VisibleInHierarchy();
     info.enabled = e->EnabledInHierarchy();
     info.focused = e->IsFocused();
+    for (std::string_view name : e->GetPseudoStates().Names()) {
+      info.pseudo.emplace_back(name);
+    }
     info.bound = e->WorldBound();
     for (const auto& [property, value] : e->Style().Entries()) {
       info.inlineStyle.emplace_back(std::string(StylePropertyInfo::CssName(property)),

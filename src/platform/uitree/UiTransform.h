@@ -21,7 +21,7 @@ struct UiTransform {
   }
   static UiTransform Offset(float x, float y) { return UiTransform{1, 1, x, y}; }
   // From an element's own box to its parent's: laid-out place, translate, scale about the
-  // centre.
+  // transform origin.
   static UiTransform Local(const Element& element);
 
   float MapX(float x) const { return scaleX * x + offsetX; }

@@ -12,6 +12,7 @@
 #include "platform/uitree/KeyDownEvent.h"
 #include "platform/uitree/TextField.h"
 #include "platform/uitree/Toggle.h"
+#include "platform/uitree/UiInput.h"
 
 using namespace platform;
 
@@ -160,6 +161,32 @@ TEST_F(EventDispatchTest, PickHonoursTranslateAndScale) {
   box->Style().SetScale({0.5f, 0.5f, 1});
   EXPECT_NE(document.Pick(cx - 45, cy - 45), box.get());
   EXPECT_EQ(document.Pick(cx - 20, cy - 20), box.get());
+}
+
+TEST_F(EventDispatchTest, ScaleKeepsTheTransformOriginInPlace) {
+  auto box = std::make_shared<Element>("box");
+  box->Style().SetPosition(PositionType::Absolute);
+  box->Style().SetLeft(Length::Pixels(100));
+  box->Style().SetTop(Length::Pixels(100));
+  box->Style().SetWidth(Length::Pixels(100));
+  box->Style().SetHeight(Length::Pixels(60));
+  box->Style().SetScale({0.5f, 0.5f, 1});
+  document.Root().Add(box);
+  EXPECT_EQ(box->WorldBound(), (UiRect{125, 115, 50, 30}));
+  box->Style().SetTransformOrigin({Length::Percent(0), Length::Pixels(60)});
+  EXPECT_EQ(box->WorldBound(), (UiRect{100, 130, 50, 30}));
+  EXPECT_EQ(document.Pick(105, 155), box.get());
+  EXPECT_NE(document.Pick(105, 105), box.get());
+}
+
+TEST_F(EventDispatchTest, HiddenElementsTakeNoPointerButTheirVisibleChildrenDo) {
+  inner->Style().SetVisibility(Visibility::Hidden);
+  const UiRect b = button->WorldBound();
+  EXPECT_EQ(document.Pick(b.x + 1, b.y + 1), outer.get());
+  EXPECT_EQ(UiInput::Tap(*button), UiActionResult::Hidden);
+  button->Style().SetVisibility(Visibility::Visible);
+  EXPECT_EQ(document.Pick(b.x + 1, b.y + 1), button.get());
+  EXPECT_EQ(UiInput::Tap(*button), UiActionResult::Done);
 }
 
 TEST_F(EventDispatchTest, FocusOutOfTheOldElementComesBeforeFocusInOfTheNew) {

@@ -105,3 +105,26 @@ TEST_F(StyleResolutionTest, ElementMovedToAnotherParentTakesTheStylesOfItsNewPla
   label->RemoveFromHierarchy();
   EXPECT_EQ(label->GetDocument(), nullptr);
 }
+
+TEST_F(StyleResolutionTest, VisibilityAndCursorInheritTheDrawingPropertiesDoNot) {
+  document.AddStyleSheet(StyleSheet::Parse(R"(
+    .screen { visibility: hidden; cursor: pointer; text-overflow: ellipsis;
+              transform-origin: left top; background-size: contain; border-color: #ff0000; }
+    .shown { visibility: visible; }
+  )",
+                                           "b.css"));
+  const ComputedStyle& own = panel->ResolvedStyle();
+  EXPECT_EQ(own.borderColor,
+            (std::array<StyleColor, 4>{{{1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}}}));
+  EXPECT_EQ(own.transformOrigin, (StyleOrigin{Length::Percent(0), Length::Percent(0)}));
+  const ComputedStyle& child = label->ResolvedStyle();
+  EXPECT_EQ(child.visibility, Visibility::Hidden);
+  EXPECT_EQ(child.cursor, Cursor::Pointer);
+  EXPECT_EQ(child.textOverflow, TextOverflow::Clip);
+  EXPECT_EQ(child.transformOrigin, StyleOrigin{});
+  EXPECT_EQ(child.backgroundSize, BackgroundSize::Fill);
+  EXPECT_EQ(child.borderColor[kLeft], StyleColor::Black());
+  EXPECT_FALSE(label->VisibleInHierarchy());
+  label->AddClass("shown");
+  EXPECT_TRUE(label->VisibleInHierarchy());
+}

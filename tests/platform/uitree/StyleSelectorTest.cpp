@@ -72,6 +72,34 @@ TEST_F(StyleSelectorTest, MatchesTypeClassNameCompoundsAndCombinators) {
   }
 }
 
+TEST_F(StyleSelectorTest, PseudoClassesMatchTheStatesOfTheElementAndItsAncestors) {
+  button->SetPseudoState(PseudoState::Hover, true);
+  button->SetPseudoState(PseudoState::Active, true);
+  form->SetPseudoState(PseudoState::Hover, true);
+  screen->SetEnabled(false);
+  struct Case {
+    const char* selector;
+    bool matchesButton;
+  };
+  const Case cases[] = {
+      {"Button:hover", true},
+      {".primary:hover:active", true},
+      {":active", true},
+      {"Button:focus", false},
+      {"Button:hover:focus", false},
+      {":disabled", true},  // from an ancestor
+      {"#login:hover Button", true},
+      {"#login:active Button", false},
+      {".page:hover > * > * > Button", false},
+      {"Button:first-child", false},
+      {"Button:hover::before", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Parse(c.selector).Matches(*button), c.matchesButton) << c.selector;
+  }
+  EXPECT_FALSE(Parse("Label:disabled:hover").Matches(*label));
+}
+
 TEST_F(StyleSelectorTest, SpecificityCountsNamesThenClassesThenTypes) {
   struct Case {
     const char* selector;
@@ -85,6 +113,8 @@ TEST_F(StyleSelectorTest, SpecificityCountsNamesThenClassesThenTypes) {
       {"#send", 0x010000},
       {"#login .primary", 0x010100},
       {"Button:hover", 0x000101},
+      {"Button:hover:active", 0x000201},
+      {".a::before", 0x000101},
       {"#a #b .c Label", 0x020101},
   };
   for (const Case& c : cases) {

@@ -65,6 +65,19 @@ TEST_F(StyleSheetParserTest, RuleWithABadSelectorIsDroppedAndTheRestLoads) {
   EXPECT_TRUE(sheet->Warnings()[1].starts_with("s.css:4: at-rule"));
 }
 
+TEST_F(StyleSheetParserTest, BorderColorExpandsToEachSideLikeTheOtherBoxShorthands) {
+  const auto sheet =
+      StyleSheet::Parse(".b { border-color: #ff0000 rgba(0, 0, 255, 0.5); }", "s.css");
+  ASSERT_EQ(sheet->Rules().size(), 1u);
+  const StyleColor red{1, 0, 0, 1};
+  const StyleColor blue{0, 0, 1, 0.5f};
+  EXPECT_EQ(*Declared(*sheet, 0, StyleProperty::BorderTopColor), StyleValue{red});
+  EXPECT_EQ(*Declared(*sheet, 0, StyleProperty::BorderRightColor), StyleValue{blue});
+  EXPECT_EQ(*Declared(*sheet, 0, StyleProperty::BorderBottomColor), StyleValue{red});
+  EXPECT_EQ(*Declared(*sheet, 0, StyleProperty::BorderLeftColor), StyleValue{blue});
+  EXPECT_TRUE(sheet->Warnings().empty());
+}
+
 TEST_F(StyleSheetParserTest, ShorthandsExpandToEachSide) {
   const auto sheet = StyleSheet::Parse(
       ".m { margin: 1px 2px 3px; padding: 4px; border-radius: 1px 2px; border-width: 0; "

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/uitree/StyleEnums.h"
+#include "platform/uitree/StylePropertyInfo.h"
 #include "platform/uitree/StyleValueText.h"
 
 using namespace platform;
@@ -49,6 +50,21 @@ TEST(StyleValueText, ParsesLengthsAnglesColoursAndKeywords) {
       {StyleProperty::FontStyle, "bold-and-italic", KeywordValue(FontStyle::BoldAndItalic)},
       {StyleProperty::TextAlign, "middle-center", KeywordValue(TextAnchor::MiddleCenter)},
       {StyleProperty::BackgroundImage, "url(\"icons/mic.png\")", StyleUrl{"icons/mic.png"}},
+      {StyleProperty::BackgroundSize, "cover", KeywordValue(BackgroundSize::Cover)},
+      {StyleProperty::BorderTopColor, "#0000ff", StyleColor{0, 0, 1, 1}},
+      {StyleProperty::TextOverflow, "ellipsis", KeywordValue(TextOverflow::Ellipsis)},
+      {StyleProperty::Visibility, "hidden", KeywordValue(Visibility::Hidden)},
+      {StyleProperty::Cursor, "pointer", KeywordValue(Cursor::Pointer)},
+      {StyleProperty::TransformOrigin, "10px",
+       StyleOrigin{Length::Pixels(10), Length::Percent(50)}},
+      {StyleProperty::TransformOrigin, "bottom",
+       StyleOrigin{Length::Percent(50), Length::Percent(100)}},
+      {StyleProperty::TransformOrigin, "top left",
+       StyleOrigin{Length::Percent(0), Length::Percent(0)}},
+      {StyleProperty::TransformOrigin, "right 20%",
+       StyleOrigin{Length::Percent(100), Length::Percent(20)}},
+      {StyleProperty::TransformOrigin, "4px bottom",
+       StyleOrigin{Length::Pixels(4), Length::Percent(100)}},
   };
   for (const ValueCase& c : cases) {
     std::string error;
@@ -60,12 +76,25 @@ TEST(StyleValueText, ParsesLengthsAnglesColoursAndKeywords) {
 
 TEST(StyleValueText, RejectsValuesThePropertyCannotTake) {
   const RejectCase cases[] = {
-      {StyleProperty::Width, "12"},         {StyleProperty::Width, "12em"},
-      {StyleProperty::PaddingLeft, "auto"}, {StyleProperty::PaddingLeft, "-1px"},
-      {StyleProperty::FontSize, "50%"},     {StyleProperty::Opacity, "half"},
-      {StyleProperty::Color, "#12345"},     {StyleProperty::Color, "rgb(1, 2)"},
-      {StyleProperty::Display, "block"},    {StyleProperty::Rotate, "45"},
-      {StyleProperty::Scale, "1 2 3 4"},    {StyleProperty::FlexGrow, "-1"},
+      {StyleProperty::Width, "12"},
+      {StyleProperty::Width, "12em"},
+      {StyleProperty::PaddingLeft, "auto"},
+      {StyleProperty::PaddingLeft, "-1px"},
+      {StyleProperty::FontSize, "50%"},
+      {StyleProperty::Opacity, "half"},
+      {StyleProperty::Color, "#12345"},
+      {StyleProperty::Color, "rgb(1, 2)"},
+      {StyleProperty::Display, "block"},
+      {StyleProperty::Rotate, "45"},
+      {StyleProperty::Scale, "1 2 3 4"},
+      {StyleProperty::FlexGrow, "-1"},
+      {StyleProperty::BackgroundSize, "100% 100%"},
+      {StyleProperty::Visibility, "collapse"},
+      {StyleProperty::BorderLeftColor, "2px"},
+      {StyleProperty::TransformOrigin, "left right"},
+      {StyleProperty::TransformOrigin, "top bottom"},
+      {StyleProperty::TransformOrigin, "10px left"},
+      {StyleProperty::TransformOrigin, "1px 2px 3px"},
   };
   for (const RejectCase& c : cases) {
     std::string error;
@@ -88,4 +117,18 @@ TEST(StyleValueText, FormatsValuesAsCssText) {
   EXPECT_EQ(StyleValueText::Format(StyleProperty::Scale, StyleScale{0.8f, 1, 1}), "0.8 1 1");
   EXPECT_EQ(StyleValueText::Format(StyleProperty::BackgroundColor, StyleColor{1, 1, 1, 1}),
             "rgba(255, 255, 255, 1)");
+  EXPECT_EQ(StyleValueText::Format(StyleProperty::TransformOrigin,
+                                   StyleOrigin{Length::Percent(0), Length::Pixels(8)}),
+            "0% 8px");
+}
+
+TEST(StyleValueText, EveryPropertysInitialValueParsesAndReadsBackFromItsOwnText) {
+  for (const StylePropertyDescriptor& row : StylePropertyInfo::All()) {
+    std::string error;
+    const auto initial = StyleValueText::Parse(row.property, row.initial, &error);
+    ASSERT_TRUE(initial.has_value()) << row.name << ": " << error;
+    const std::string text = StyleValueText::Format(row.property, *initial);
+    EXPECT_EQ(StyleValueText::Parse(row.property, text, &error), initial)
+        << row.name << " reads '" << text << "' back: " << error;
+  }
 }
