@@ -76,26 +76,14 @@ class NetworkManager {
   template <class T, class D>
   platform::Task<T> PostAsync(std::string endpoint, const D& data,
                               std::optional<HeaderMap> customHeaders = {}) {
-    std::string json;
-    try {
-      json = Serialize(data);
-    } catch (...) {
-      return Failed<T>(std::current_exception());
-    }
-    return Detached(SendWithBody<T>(platform::HttpMethod::Post, std::move(endpoint),
-                                    std::move(json), std::move(customHeaders), true));
+    return WithBody<T>(platform::HttpMethod::Post, std::move(endpoint), data,
+                       std::move(customHeaders), true);
   }
   template <class T, class D>
   platform::Task<T> PutAsync(std::string endpoint, const D& data,
                              std::optional<HeaderMap> customHeaders = {}) {
-    std::string json;
-    try {
-      json = Serialize(data);
-    } catch (...) {
-      return Failed<T>(std::current_exception());
-    }
-    return Detached(SendWithBody<T>(platform::HttpMethod::Put, std::move(endpoint), std::move(json),
-                                    std::move(customHeaders), false));
+    return WithBody<T>(platform::HttpMethod::Put, std::move(endpoint), data,
+                       std::move(customHeaders), false);
   }
 
   template <class T>
@@ -185,6 +173,19 @@ class NetworkManager {
     } catch (...) {
       caller->SetError(std::current_exception());
     }
+  }
+  // A record that cannot be written fails the request at once, before anything is logged or sent.
+  template <class T, class D>
+  platform::Task<T> WithBody(platform::HttpMethod method, std::string endpoint, const D& data,
+                             std::optional<HeaderMap> customHeaders, bool logFailure) {
+    std::string json;
+    try {
+      json = Serialize(data);
+    } catch (...) {
+      return Failed<T>(std::current_exception());
+    }
+    return Detached(SendWithBody<T>(method, std::move(endpoint), std::move(json),
+                                    std::move(customHeaders), logFailure));
   }
   template <class T>
   static platform::Task<T> Failed(std::exception_ptr failure) {

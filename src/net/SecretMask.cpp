@@ -3,7 +3,11 @@
 #include <array>
 #include <cctype>
 
+#include "platform/text/Hex.h"
+
 namespace app {
+
+using platform::Hex;
 
 namespace {
 
@@ -15,19 +19,6 @@ constexpr std::string_view kBearer = "bearer ";
 
 bool IsJsonSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
 }
 
 // One pass over the text, copying it to `out` with the credential values replaced.
@@ -65,7 +56,7 @@ class Masker {
         if (e == 'u' && i + 5 < text.size()) {
           int code = 0;
           for (size_t k = i + 2; k < i + 6; ++k) {
-            const int digit = HexDigit(text[k]);
+            const int digit = Hex::DigitValue(text[k]);
             code = digit < 0 || code < 0 ? -1 : code * 16 + digit;
           }
           if (decoded != nullptr) {

@@ -185,8 +185,8 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void Join(const std::string& roomId, const std::string& userId, const std::string& token) {
     auto refuse = [&](const char* reason) {
-      Send(false, Json{{"type", "refused"}, {"room_id", roomId}, {"reason", reason}}.dump(
-                      -1, ' ', false, Json::error_handler_t::replace));
+      Send(false,
+           RoomWire::Compact({{"type", "refused"}, {"room_id", roomId}, {"reason", reason}}));
     };
     if (roomId.empty() || userId.empty() || roomId.size() > kMaxIdBytes ||
         userId.size() > kMaxIdBytes) {
@@ -216,15 +216,14 @@ class Session : public std::enable_shared_from_this<Session> {
     if (auto existing = room.find(userId); existing != room.end()) {
       if (auto old = existing->second.lock(); old && old.get() != this) {
         old->memberships.erase(roomId);
-        old->Send(
-            false,
-            Json{{"type", "refused"}, {"room_id", roomId}, {"reason", "joined again elsewhere"}}
-                .dump());
+        old->Send(false, RoomWire::Compact({{"type", "refused"},
+                                            {"room_id", roomId},
+                                            {"reason", "joined again elsewhere"}}));
       }
     }
     room[userId] = weak_from_this();
     memberships[roomId] = userId;
-    Send(false, Json{{"type", "joined"}, {"room_id", roomId}}.dump());
+    Send(false, RoomWire::Compact({{"type", "joined"}, {"room_id", roomId}}));
   }
 
   void OnAudio(const std::string& frame) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/log/LogValue.h"
+#include "platform/text/Hex.h"
 #include "platform/uitree/CssMessage.h"
 #include "platform/uitree/CssNumber.h"
 #include "platform/uitree/CssSpace.h"
@@ -15,34 +16,22 @@ namespace platform {
 
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
-
 std::optional<StyleColor> ParseHex(std::string_view hex) {
   std::array<float, 4> channels{0, 0, 0, 1};
   for (char c : hex) {
-    if (HexDigit(c) < 0) {
+    if (Hex::DigitValue(c) < 0) {
       return std::nullopt;
     }
   }
   if (hex.size() == 3 || hex.size() == 4) {
     for (size_t i = 0; i < hex.size(); ++i) {
-      channels[i] = static_cast<float>(HexDigit(hex[i]) * 17) / 255.0f;
+      channels[i] = static_cast<float>(Hex::DigitValue(hex[i]) * 17) / 255.0f;
     }
   } else if (hex.size() == 6 || hex.size() == 8) {
     for (size_t i = 0; i < hex.size() / 2; ++i) {
       channels[i] =
-          static_cast<float>(HexDigit(hex[2 * i]) * 16 + HexDigit(hex[2 * i + 1])) / 255.0f;
+          static_cast<float>(Hex::DigitValue(hex[2 * i]) * 16 + Hex::DigitValue(hex[2 * i + 1])) /
+          255.0f;
     }
   } else {
     return std::nullopt;
