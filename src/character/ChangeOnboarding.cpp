@@ -7,8 +7,8 @@ void ChangeOnboarding::changeOnboarding(bool isShowOnboarding) {
     return;
   }
   onboardingObj->SetActive(isShowOnboarding);
-  if (characterObject != nullptr) {
-    characterObject->SetActive(!isShowOnboarding);
+  if (mirraAi != nullptr) {
+    mirraAi->SetActive(!isShowOnboarding);
   }
   if (targetCamera != nullptr) {
     const glm::u8vec4& color = isShowOnboarding ? boardColor : normalColor;

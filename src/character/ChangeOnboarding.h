@@ -15,7 +15,7 @@ class ChangeOnboarding : public platform::Component {
   void changeOnboarding(bool isShowOnboarding);
 
   platform::SceneObject* onboardingObj = nullptr;
-  platform::SceneObject* characterObject = nullptr;
+  platform::SceneObject* mirraAi = nullptr;
   platform::Camera* targetCamera = nullptr;
   glm::u8vec4 normalColor{240, 248, 232, 255};
   glm::u8vec4 boardColor{240, 248, 232, 255};

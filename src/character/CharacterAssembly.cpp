@@ -56,7 +56,7 @@ CharacterAssembly::Objects CharacterAssembly::Build(platform::Scene& scene) {
   o.menu = &scene.CreateObject(kMenuName);
   o.changeOnboarding = &o.menu->AddComponent<ChangeOnboarding>();
   o.changeOnboarding->onboardingObj = o.onboarding;
-  o.changeOnboarding->characterObject = o.character;
+  o.changeOnboarding->mirraAi = o.character;
   o.changeOnboarding->targetCamera = o.mainCamera;
   o.changeOnboarding->boardColor = {255, 244, 230, 255};
   o.changeOnboarding->changeOnboarding(false);

@@ -2,6 +2,7 @@
 
 #include "character/CharacterAssembly.h"
 #include "conversation/Home.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/os/AssetPaths.h"
@@ -16,7 +17,11 @@ void BuildMainScene(platform::Scene& scene) {
   auto& document =
       page.AddComponent<platform::UIDocument>(platform::AssetPaths::Resolve("ui/main.xml"));
   page.AddComponent<ToastUIToolkit>().uiDocument = &document;
-  page.AddComponent<Home>();
+  auto& home = page.AddComponent<Home>();
+  // Read once: every later visit of the screen plays the same clip.
+  static const std::shared_ptr<platform::AudioClip> loop =
+      platform::AudioClip::Load(platform::AssetPaths::Resolve("audio/onboarding_loop.wav"));
+  home.myClip = loop;
 }
 
 }  // namespace app

@@ -1,12 +1,11 @@
 #include "net/JoinedRoomAnswer.h"
 
-#include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 
 #include "net/JsonDepth.h"
-#include "platform/text/UnicodeText.h"
 
 namespace app {
 
@@ -15,26 +14,24 @@ namespace {
 constexpr int kAgentFailed = 500;
 
 std::optional<int> ToInt(const nlohmann::json& value) {
+  if (value.is_number_unsigned()) {
+    const auto wide = value.get<uint64_t>();
+    return wide <= INT32_MAX ? std::optional<int>(static_cast<int>(wide)) : std::nullopt;
+  }
   if (value.is_number_integer()) {
-    if (value.is_number_unsigned()) {
-      const auto wide = value.get<uint64_t>();
-      return wide <= INT32_MAX ? std::optional<int>(static_cast<int>(wide)) : std::nullopt;
-    }
     const auto wide = value.get<int64_t>();
     return wide >= INT32_MIN && wide <= INT32_MAX ? std::optional<int>(static_cast<int>(wide))
                                                   : std::nullopt;
   }
-  if (value.is_number_float()) {
-    // Checked before the cast, which is undefined out of range.
-    const double d = value.get<double>();
-    if (d >= INT32_MIN && d <= INT32_MAX && d == std::trunc(d)) {
-      return static_cast<int>(d);
-    }
-    return std::nullopt;
-  }
   if (value.is_string()) {
-    return platform::UnicodeText::ParseInt(
-        platform::UnicodeText::Trim(value.get_ref<const std::string&>()));
+    // Decimal digits only: no sign, no spaces, no fraction.
+    const auto& text = value.get_ref<const std::string&>();
+    if (text.empty() || text.size() > 10 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+      return std::nullopt;
+    }
+    const int64_t wide = std::stoll(text);
+    return wide <= INT32_MAX ? std::optional<int>(static_cast<int>(wide)) : std::nullopt;
   }
   return std::nullopt;
 }
@@ -54,7 +51,7 @@ JoinedRoomAnswer JoinedRoomAnswer::FromBody(std::string_view body) {
     return {Kind::Unreadable, std::string("expected a JSON object, not ") + json.type_name()};
   }
   const auto code = json.find("code");
-  if (code == json.end()) {
+  if (code == json.end() || code->is_null()) {
     return {Kind::Success, ""};
   }
   const auto value = ToInt(*code);

@@ -14,8 +14,8 @@ struct JoinedRoomAnswer {
   // AgentFailed: the answer's `message`, or "未知错误" without a string there. Unreadable: why.
   std::string message;
 
-  // `code` converts when it is a JSON integer, a whole number or a string of decimal digits, in
-  // the 32-bit range. Never throws, whatever the text.
+  // `code` converts when it is a JSON integer or a string of decimal digits, in the 32-bit range;
+  // absent or null it means success. Never throws, whatever the text.
   static JoinedRoomAnswer FromBody(std::string_view body);
 };
 

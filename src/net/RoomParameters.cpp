@@ -16,10 +16,13 @@ std::optional<std::string> Text(const nlohmann::json& object, const char* name) 
   return found->get<std::string>();
 }
 
-// Ids travel as strings or as integers; an integer stands for its decimal text.
+// Ids travel as strings or as non-negative integers; an integer stands for its decimal text.
 std::optional<std::string> Id(const nlohmann::json& object, const char* name) {
   const auto found = object.find(name);
   if (found != object.end() && found->is_number_integer()) {
+    if (!found->is_number_unsigned()) {
+      return std::nullopt;
+    }
     return found->dump();
   }
   return Text(object, name);

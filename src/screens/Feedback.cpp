@@ -14,7 +14,7 @@
 #include "platform/uitree/TextField.h"
 #include "platform/uitree/UIDocument.h"
 #include "screens/PlaceholderField.h"
-#include "screens/ScreenToast.h"
+#include "ui/ScreenToast.h"
 
 namespace app {
 

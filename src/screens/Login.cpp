@@ -22,7 +22,7 @@
 #include "platform/uitree/UIDocument.h"
 #include "screens/PhoneNumberRule.h"
 #include "screens/PlaceholderField.h"
-#include "screens/ScreenToast.h"
+#include "ui/ScreenToast.h"
 
 namespace app {
 

@@ -58,6 +58,15 @@ UiActionResult UiInput::CheckActionable(Element& element) {
   if (!element.VisibleInHierarchy()) {
     return UiActionResult::Hidden;
   }
+  // Inside an ancestor that clips to nothing (a panel closed to zero width), no finger reaches it.
+  for (Element* clip = element.Parent(); clip != nullptr; clip = clip->Parent()) {
+    if (clip->ResolvedStyle().overflow == Overflow::Hidden) {
+      const UiRect box = clip->LayoutRect();
+      if (box.width <= 0 || box.height <= 0) {
+        return UiActionResult::Hidden;
+      }
+    }
+  }
   if (!element.EnabledInHierarchy()) {
     return UiActionResult::Disabled;
   }

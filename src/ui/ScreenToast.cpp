@@ -1,4 +1,4 @@
-#include "screens/ScreenToast.h"
+#include "ui/ScreenToast.h"
 
 #include "platform/log/Log.h"
 #include "ui/ToastUIToolkit.h"
