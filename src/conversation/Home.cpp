@@ -186,8 +186,8 @@ void Home::OnDestroy() {
 }
 
 bool Home::IsSettling() const {
-  return (animationManager != nullptr && animationManager->isLoading) ||
-         panelRoutine.IsRunning() || directStartRoutine.IsRunning();
+  return (animationManager != nullptr && animationManager->isLoading) || panelRoutine.IsRunning() ||
+         directStartRoutine.IsRunning();
 }
 
 bool Home::ShowLoadingToastIfSettling() {

@@ -129,9 +129,10 @@ Routine Home::JoinRTCRoomWithToken(std::string token, std::string roomId, std::s
       rtcRoom = rtcEngine->CreateRoom(roomId);
       if (rtcRoom != nullptr) {
         Log::Info("房间创建成功，房间ID: " + roomId);
-        messageHandler = rtcRoom->SubscribeMessage([this](const platform::rtc::RoomMessageEvent& e) {
-          OnRoomMessageReceivedHandler(e.roomId, e.userId, e.message);
-        });
+        messageHandler =
+            rtcRoom->SubscribeMessage([this](const platform::rtc::RoomMessageEvent& e) {
+              OnRoomMessageReceivedHandler(e.roomId, e.userId, e.message);
+            });
         leftHandler = rtcRoom->SubscribeLeft(
             [this](const platform::rtc::LeftRoomEvent& e) { OnRoomLeftHandler(e.roomId); });
         Log::Info("[RTC] 已注册房间事件监听器：离开房间");
@@ -193,7 +194,8 @@ Routine Home::NotifyRoomJoinedSuccess(std::string roomId, std::string rtcToken,
     }
     co_return;
   }
-  Log::Info("成功通知中台加入房间 - 房间ID: " + roomId + ", 响应: " + SecretMask::Apply(response.body));
+  Log::Info("成功通知中台加入房间 - 房间ID: " + roomId +
+            ", 响应: " + SecretMask::Apply(response.body));
   const JoinedRoomAnswer answer = JoinedRoomAnswer::FromBody(response.body);
   if (answer.kind == JoinedRoomAnswer::Kind::AgentFailed) {
     Log::Error("AI机器人加入房间失败 - 错误码: 500, 消息: " + answer.message);

@@ -17,8 +17,8 @@ struct RoomParameters {
   int64_t rtc_token_expire_time{};
 
   // The parameters when the answer is an object with `success` true and a `data` object holding
-  // all five members; `room_id` and `user_id` may also be non-negative JSON integers (their decimal text). A
-  // member of another kind counts as missing. Never throws, whatever the text.
+  // all five members; `room_id` and `user_id` may also be non-negative JSON integers (their decimal
+  // text). A member of another kind counts as missing. Never throws, whatever the text.
   static std::optional<RoomParameters> FromAnswer(std::string_view body);
 };
 

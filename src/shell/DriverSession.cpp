@@ -20,6 +20,7 @@
 #include "platform/uitree/UiInput.h"
 #include "shell/AppRuntime.h"
 #include "shell/DriverActions.h"
+#include "shell/DriverCharacter.h"
 #include "shell/DriverCondition.h"
 #include "shell/DriverError.h"
 #include "shell/DriverFields.h"
@@ -125,6 +126,8 @@ Json DriverSession::Dispatch(std::string_view line) {
       {"room",
        [](DriverSession& s, const DriverFields& f) { return DriverRoom::Room(s.runtime, f); }},
       {"mic", [](DriverSession&, const DriverFields& f) { return DriverRoom::Mic(f); }},
+      {"character", [](DriverSession& s,
+                       const DriverFields& f) { return DriverCharacter::Describe(s.runtime, f); }},
       {"audio",
        [](DriverSession& s, const DriverFields& f) { return DriverRoom::Audio(s.runtime, f); }},
       {"quit", [](DriverSession& s, const DriverFields& f) { return s.Quit(f); }},

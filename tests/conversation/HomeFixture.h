@@ -52,8 +52,7 @@ class HomeFixture : public ::testing::Test {
     ui = std::make_unique<support::UiHarness>(settings);
     GrantRoom("room-7", "7");
     AnswerJoined(R"({"code":200,"message":"ok"})");
-    backend.Answer("/api/user/recent_messages", 200,
-                   R"({"success":true,"data":{"messages":[]}})");
+    backend.Answer("/api/user/recent_messages", 200, R"({"success":true,"data":{"messages":[]}})");
   }
 
   void TearDown() override {
@@ -75,9 +74,8 @@ class HomeFixture : public ::testing::Test {
 
   // Endpoint 7 grants this room; ids are written as JSON text unless given as JSON numbers.
   void GrantRoom(const std::string& room, const std::string& user, bool idsAsNumbers = false) {
-    nlohmann::json data = {{"app_id", kApp},
-                           {"rtc_token", Token(room, user)},
-                           {"rtc_token_expire_time", 1900000000}};
+    nlohmann::json data = {
+        {"app_id", kApp}, {"rtc_token", Token(room, user)}, {"rtc_token_expire_time", 1900000000}};
     if (idsAsNumbers) {
       data["room_id"] = std::stoll(room);
       data["user_id"] = std::stoll(user);

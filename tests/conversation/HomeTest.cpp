@@ -41,16 +41,15 @@ class HomeScreen : public HomeFixture {
       std::vector<const char*> shown;
       std::vector<const char*> hidden;
     };
-    const Look look = mode == Mode::Idle
-                          ? Look{{"setting", "text_icon", "mic_switch"},
-                                 {"input_wrapper", "chatScrollView", "exitTextChat", "voiceSwitch",
-                                  "loading_icon", "textIconLoad"}}
-                      : mode == Mode::VoiceActive
-                          ? Look{{"voice_icon", "voice_clear", "text_icon"},
-                                 {"setting", "mic_switch", "loading_icon", "input_wrapper"}}
-                          : Look{{"input_wrapper", "chatScrollView", "voiceSwitch", "exitTextChat",
-                                  "mic_switch"},
-                                 {"setting", "text_icon", "textIconLoad", "loading_icon"}};
+    const Look look =
+        mode == Mode::Idle ? Look{{"setting", "text_icon", "mic_switch"},
+                                  {"input_wrapper", "chatScrollView", "exitTextChat", "voiceSwitch",
+                                   "loading_icon", "textIconLoad"}}
+        : mode == Mode::VoiceActive
+            ? Look{{"voice_icon", "voice_clear", "text_icon"},
+                   {"setting", "mic_switch", "loading_icon", "input_wrapper"}}
+            : Look{{"input_wrapper", "chatScrollView", "voiceSwitch", "exitTextChat", "mic_switch"},
+                   {"setting", "text_icon", "textIconLoad", "loading_icon"}};
     for (const char* name : look.shown) {
       EXPECT_TRUE(Shown(name)) << name << " hidden";
     }
@@ -68,14 +67,14 @@ class HomeScreen : public HomeFixture {
     }
     EXPECT_EQ(home->isVoiceMode, voice);
     EXPECT_EQ(home->isTextMode, mode == Mode::TextActive);
-    EXPECT_EQ(ui->Find("mic_switch")->HasClass("voice_switch--decrease"),
-              mode == Mode::TextActive);
+    EXPECT_EQ(ui->Find("mic_switch")->HasClass("voice_switch--decrease"), mode == Mode::TextActive);
     EXPECT_FALSE(home->IsSettling());
     if (mode == Mode::Idle) {
       EXPECT_EQ(home->rtcEngine, nullptr);
       EXPECT_EQ(home->rtcRoom, nullptr);
       EXPECT_EQ(platform::rtc::Engine::Current(), nullptr);
-      EXPECT_EQ(ui->Services().Os().Display().GetSleepTimeout(), platform::SleepTimeout::SystemSetting);
+      EXPECT_EQ(ui->Services().Os().Display().GetSleepTimeout(),
+                platform::SleepTimeout::SystemSetting);
       return;
     }
     ASSERT_NE(home->rtcEngine, nullptr);
@@ -152,7 +151,6 @@ TEST_F(HomeScreen, ModesFollowOneAnotherOverTheSameRoomAndEndIdle) {
   ExpectMode(Mode::Idle);
   EXPECT_EQ(Count("/api/rtc/create_connection"), 2u) << "a leave ends the connection";
   EXPECT_FALSE(home->chatModeSwitcher->isTextMode);
-
 }
 
 TEST_F(HomeScreen, SwitchingModesOverAHeldRoomTimesTheCaptureAndTheAgentsVoice) {
@@ -233,13 +231,12 @@ TEST_F(HomeScreen, EachConnectFailureEndsIdleWithNothingHeld) {
       {"parameters answered 500",
        [this] { AnswerParameters(500, R"({"message":"rtc_token broke"})"); },
        "网络请求失败: HTTP 500"},
-      {"parameters without data",
-       [this] { AnswerParameters(200, R"({"success":true})"); },
+      {"parameters without data", [this] { AnswerParameters(200, R"({"success":true})"); },
        "API响应格式错误或请求失败"},
       {"negative room user id",
        [this] {
          AnswerParameters(200, R"({"success":true,"data":{"app_id":"a","room_id":"r",)"
-                                 R"("user_id":-7,"rtc_token":"t","rtc_token_expire_time":1}})");
+                               R"("user_id":-7,"rtc_token":"t","rtc_token_expire_time":1}})");
        },
        "API响应格式错误或请求失败"},
       {"engine refused",
@@ -250,8 +247,10 @@ TEST_F(HomeScreen, EachConnectFailureEndsIdleWithNothingHeld) {
        "创建RTC引擎失败，错误码: -1"},
       {"join refused",
        [this] {
-         const Json data = {{"app_id", kApp},        {"room_id", "room-7"},
-                            {"user_id", "7"},        {"rtc_token", Token("room-9", "7")},
+         const Json data = {{"app_id", kApp},
+                            {"room_id", "room-7"},
+                            {"user_id", "7"},
+                            {"rtc_token", Token("room-9", "7")},
                             {"rtc_token_expire_time", 1}};
          AnswerParameters(200, Json{{"success", true}, {"data", data}}.dump());
        },
@@ -368,7 +367,8 @@ TEST_F(HomeScreen, TheHeldRoomIsReusedWithoutASecondSubscription) {
   EXPECT_TRUE(ui->Logs().Contains("房间已存在，房间ID: room-7，跳过创建步骤"));
   ASSERT_TRUE(StepUntil([&] { return !home->currentNotifyRoutine; }));
   EXPECT_EQ(home->rtcRoom, room);
-  rooms.Inject("room-7", "bot", "hello");
+  ASSERT_TRUE(StepUntil([&] { return rooms.PeerCount("room-7") == 1; }));
+  EXPECT_EQ(rooms.Inject("room-7", "bot", "hello"), 1u);
   ASSERT_TRUE(StepUntil([&] { return ui->Logs().Contains("收到房间内广播消息 hello"); }));
   Settle(10);
   EXPECT_EQ(ui->Logs().Count("收到房间内广播消息 hello"), 1u);

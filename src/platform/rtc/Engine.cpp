@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log/Log.h"
+#include "platform/rtc/CaptureEncoder.h"
 #include "platform/rtc/EngineAudio.h"
 #include "platform/rtc/RoomWire.h"
 #include "platform/rtc/WsConnection.h"
@@ -72,6 +73,10 @@ int Engine::Create(const std::string& id, const std::map<std::string, std::strin
     });
   };
   connection = std::make_unique<WsConnection>(std::move(handlers), configured.caBundlePath);
+  encoder = std::make_unique<CaptureEncoder>(
+      [link = connection.get()](const CaptureEncoder::Destination& to, std::string payload) {
+        link->SendBinary(RoomWire::AudioFrame(to.roomId, to.userId, payload));
+      });
   connection->Connect(configured.url);
   captureHook = configured.loop->AddHook(FramePhase::FrameEnd, [this] { CaptureFrame(); });
   return kReady;
@@ -104,6 +109,7 @@ void Engine::StartAudioCapture() {
     return;
   }
   capturing = true;
+  encoder->Reset();
   audio->StartCapture();
 }
 
@@ -113,6 +119,7 @@ void Engine::StopAudioCapture() {
   }
   capturing = false;
   audio->StopCapture();
+  encoder->Reset();
 }
 
 void Engine::Release() {
@@ -127,7 +134,9 @@ void Engine::Release() {
   if (configured.loop != nullptr && FrameLoop::HasCurrent()) {
     configured.loop->RemoveHook(captureHook);
   }
-  // Joins the I/O thread: no handler of it runs after this.
+  // The encoder sends through the connection: it goes first. Then the connection joins the I/O
+  // thread: no handler of it runs after this.
+  encoder.reset();
   connection.reset();
   audio.reset();
   pending.clear();
@@ -220,13 +229,17 @@ void Engine::CaptureFrame() {
     return;
   }
   const int64_t delta = configured.loop->GetTime().UnscaledDeltaNanos();
-  for (const std::string& payload : audio->Capture(delta)) {
-    for (const auto& [id, room] : rooms) {
-      if (room->IsJoined() && room->AutoPublish()) {
-        connection->SendBinary(RoomWire::AudioFrame(id, room->UserId(), payload));
-      }
+  std::vector<int16_t> samples = audio->Capture(delta);
+  if (samples.empty()) {
+    return;
+  }
+  std::vector<CaptureEncoder::Destination> to;
+  for (const auto& [id, room] : rooms) {
+    if (room->IsJoined() && room->AutoPublish()) {
+      to.push_back({id, room->UserId()});
     }
   }
+  encoder->Push(std::move(samples), std::move(to));
 }
 
 }  // namespace platform::rtc

@@ -17,6 +17,7 @@ namespace platform::rtc {
 
 class WsConnection;
 class EngineAudio;
+class CaptureEncoder;
 
 // The room service's client: one engine per process, which connects to the service in the
 // background when it is created and holds the rooms made through it. Main thread only; its
@@ -87,6 +88,7 @@ class Engine {
   std::atomic<uint64_t> messagesQueued{0};
   std::unique_ptr<EngineAudio> audio;
   std::unique_ptr<WsConnection> connection;
+  std::unique_ptr<CaptureEncoder> encoder;
 };
 
 }  // namespace platform::rtc

@@ -3,7 +3,6 @@
 #include "platform/audio/AudioFormat.h"
 #include "platform/audio/CaptureSource.h"
 #include "platform/audio/OpusFrameDecoder.h"
-#include "platform/audio/OpusFrameEncoder.h"
 #include "platform/audio/PlaybackSink.h"
 #include "platform/rtc/RoomWire.h"
 
@@ -16,12 +15,11 @@ constexpr size_t kMaxStreams = 64;
 }  // namespace
 
 EngineAudio::EngineAudio(CaptureSource* source, PlaybackSink* sink)
-    : capture(source), playback(sink), encoder(std::make_unique<OpusFrameEncoder>()) {}
+    : capture(source), playback(sink) {}
 
 EngineAudio::~EngineAudio() = default;
 
 void EngineAudio::StartCapture() {
-  pendingSamples.clear();
   sampleCarry = 0;
   if (capture != nullptr) {
     capture->Start();
@@ -32,31 +30,19 @@ void EngineAudio::StopCapture() {
   if (capture != nullptr) {
     capture->Stop();
   }
-  pendingSamples.clear();
 }
 
-std::vector<std::string> EngineAudio::Capture(int64_t deltaNanos) {
-  std::vector<std::string> frames;
+std::vector<int16_t> EngineAudio::Capture(int64_t deltaNanos) {
+  std::vector<int16_t> samples;
   if (capture == nullptr || !capture->Capturing() || deltaNanos <= 0) {
-    return frames;
+    return samples;
   }
   sampleCarry += deltaNanos * AudioFormat::kSampleRate;
   const auto due = static_cast<size_t>(sampleCarry / kNanosPerSecond);
   sampleCarry %= kNanosPerSecond;
-  const size_t start = pendingSamples.size();
-  pendingSamples.resize(start + due);
-  const size_t got = capture->Read(pendingSamples.data() + start, due);
-  pendingSamples.resize(start + got);
-  size_t used = 0;
-  while (pendingSamples.size() - used >= AudioFormat::kFrameSamples) {
-    auto encoded = encoder->Encode(pendingSamples.data() + used);
-    used += AudioFormat::kFrameSamples;
-    if (!encoded.empty()) {
-      frames.emplace_back(encoded.begin(), encoded.end());
-    }
-  }
-  pendingSamples.erase(pendingSamples.begin(), pendingSamples.begin() + static_cast<long>(used));
-  return frames;
+  samples.resize(due);
+  samples.resize(capture->Read(samples.data(), due));
+  return samples;
 }
 
 void EngineAudio::OnAudio(const std::string& frame) {

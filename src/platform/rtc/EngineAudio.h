@@ -12,14 +12,13 @@
 namespace platform {
 class CaptureSource;
 class PlaybackSink;
-class OpusFrameEncoder;
 class OpusFrameDecoder;
 }  // namespace platform
 
 namespace platform::rtc {
 
-// The engine's audio: the microphone read frame by frame on the main thread and encoded into
-// 20 ms Opus frames, and the other peers' streams decoded on the I/O thread and played unless
+// The engine's audio: the microphone read frame by frame on the main thread (the engine has it
+// encoded elsewhere), and the other peers' streams decoded on the I/O thread and played unless
 // their room has paused its subscribed audio (which also covers streams that start later).
 class EngineAudio {
  public:
@@ -30,8 +29,8 @@ class EngineAudio {
 
   void StartCapture();
   void StopCapture();
-  // The Opus frames completed by this frame's share of captured audio. Main thread.
-  std::vector<std::string> Capture(int64_t deltaNanos);
+  // This frame's share of captured audio. Main thread.
+  std::vector<int16_t> Capture(int64_t deltaNanos);
 
   // A binary frame from the service. I/O thread.
   void OnAudio(const std::string& frame);
@@ -42,8 +41,6 @@ class EngineAudio {
  private:
   CaptureSource* capture;
   PlaybackSink* playback;
-  std::unique_ptr<OpusFrameEncoder> encoder;
-  std::vector<int16_t> pendingSamples;
   // Nanoseconds × sample rate not yet turned into whole samples.
   int64_t sampleCarry = 0;
 
