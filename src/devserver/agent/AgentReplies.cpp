@@ -1,7 +1,6 @@
 #include "devserver/agent/AgentReplies.h"
 
 #include <ctime>
-#include <initializer_list>
 
 #include "platform/text/UnicodeText.h"
 
@@ -10,11 +9,11 @@ namespace devserver {
 namespace {
 
 struct Rule {
-  std::initializer_list<std::string_view> keys;
+  std::vector<std::string_view> keys;
   AgentReplies::Reply reply;
 };
 
-bool ContainsAny(std::string_view text, std::initializer_list<std::string_view> keys) {
+bool ContainsAny(std::string_view text, const std::vector<std::string_view>& keys) {
   for (std::string_view key : keys) {
     if (text.find(key) != std::string_view::npos) {
       return true;
