@@ -12,7 +12,8 @@ namespace devserver {
 namespace {
 
 constexpr const char* kVoice = "cmn";
-constexpr int kWordsPerMinute = 190;
+// Its Mandarin counts syllables as words; at this rate a sentence runs about four a second.
+constexpr int kWordsPerMinute = 260;
 
 std::mutex& EngineLock() {
   static std::mutex lock;
