@@ -40,12 +40,14 @@ BENCHMARK(BM_SpeechDetectorFrame)
 void BM_SpeakOneSentence(benchmark::State& state) {
   size_t samples = 0;
   for (auto _ : state) {
-    const std::vector<int16_t> voice = devserver::SpeechSynthesizer::Speak("很高兴见到你，今天想聊点什么？");
+    const std::vector<int16_t> voice =
+        devserver::SpeechSynthesizer::Speak("很高兴见到你，今天想聊点什么？");
     samples += voice.size();
     benchmark::DoNotOptimize(voice.data());
   }
-  state.counters["realtime"] = benchmark::Counter(
-      static_cast<double>(samples) / platform::AudioFormat::kSampleRate, benchmark::Counter::kIsRate);
+  state.counters["realtime"] =
+      benchmark::Counter(static_cast<double>(samples) / platform::AudioFormat::kSampleRate,
+                         benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SpeakOneSentence)
     ->Unit(benchmark::kMillisecond)

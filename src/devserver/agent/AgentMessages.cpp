@@ -33,20 +33,21 @@ const char* Description(AgentMessages::Stage stage) {
 
 std::string AgentMessages::Subtitle(const std::string& text, int64_t timestamp,
                                     const std::string& userId, int round, int sequence) {
-  const Json entry = {{"definite", true},   {"language", "zh"},    {"mode", 1},
-                      {"paragraph", true},  {"roundId", round},    {"sequence", sequence},
-                      {"text", text},       {"timestamp", timestamp}, {"userId", userId}};
+  const Json entry = {{"definite", true},  {"language", "zh"},       {"mode", 1},
+                      {"paragraph", true}, {"roundId", round},       {"sequence", sequence},
+                      {"text", text},      {"timestamp", timestamp}, {"userId", userId}};
   return Compact({{"msg_type", "subv"}, {"type", "subtitle"}, {"data", Json::array({entry})}});
 }
 
 std::string AgentMessages::StageChange(Stage stage, int64_t eventTime, const std::string& userId,
                                        int round) {
-  return Compact({{"msg_type", "conv"},
-                  {"EventTime", eventTime},
-                  {"RoundID", round},
-                  {"Stage", {{"Code", static_cast<int>(stage)}, {"Description", Description(stage)}}},
-                  {"TaskId", "local-agent"},
-                  {"UserID", userId}});
+  return Compact(
+      {{"msg_type", "conv"},
+       {"EventTime", eventTime},
+       {"RoundID", round},
+       {"Stage", {{"Code", static_cast<int>(stage)}, {"Description", Description(stage)}}},
+       {"TaskId", "local-agent"},
+       {"UserID", userId}});
 }
 
 std::string AgentMessages::TextUpdate(const std::string& content, int64_t timestamp) {
@@ -64,8 +65,7 @@ std::optional<AgentMessages::Incoming> AgentMessages::Read(const std::string& te
   }
   const auto type = json.find("msg_type");
   const auto content = json.find("content");
-  if (type == json.end() || !type->is_string() || content == json.end() ||
-      !content->is_string()) {
+  if (type == json.end() || !type->is_string() || content == json.end() || !content->is_string()) {
     return std::nullopt;
   }
   Incoming incoming{type->get<std::string>(), content->get<std::string>()};

@@ -23,8 +23,8 @@ class AgentMessages {
     std::string content;
   };
 
-  static std::string Subtitle(const std::string& text, int64_t timestamp,
-                              const std::string& userId, int round, int sequence);
+  static std::string Subtitle(const std::string& text, int64_t timestamp, const std::string& userId,
+                              int round, int sequence);
   static std::string StageChange(Stage stage, int64_t eventTime, const std::string& userId,
                                  int round);
   static std::string TextUpdate(const std::string& content, int64_t timestamp);

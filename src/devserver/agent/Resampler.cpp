@@ -2,6 +2,7 @@
 
 #include <speex/speex_resampler.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace devserver {
@@ -26,8 +27,7 @@ std::vector<int16_t> Resampler::Convert(const std::vector<int16_t>& samples, int
   }
   int error = 0;
   std::unique_ptr<SpeexResamplerState, Destroy> state(speex_resampler_init(
-      1, static_cast<spx_uint32_t>(fromRate), static_cast<spx_uint32_t>(toRate), kQuality,
-      &error));
+      1, static_cast<spx_uint32_t>(fromRate), static_cast<spx_uint32_t>(toRate), kQuality, &error));
   if (!state) {
     return {};
   }
@@ -35,7 +35,8 @@ std::vector<int16_t> Resampler::Convert(const std::vector<int16_t>& samples, int
   std::vector<int16_t> input = samples;
   input.resize(input.size() + static_cast<size_t>(speex_resampler_get_input_latency(state.get())),
                0);
-  const size_t wanted = samples.size() * static_cast<size_t>(toRate) / static_cast<size_t>(fromRate);
+  const size_t wanted =
+      samples.size() * static_cast<size_t>(toRate) / static_cast<size_t>(fromRate);
   std::vector<int16_t> output(wanted + static_cast<size_t>(toRate / 100) + 1);
   auto inputLength = static_cast<spx_uint32_t>(input.size());
   auto outputLength = static_cast<spx_uint32_t>(output.size());

@@ -245,8 +245,8 @@ void RoomAgent::Store(const std::string& content, bool isUser, int64_t at) {
   try {
     backend.AddMessage(request.userId, content, isUser, at);
   } catch (const std::exception& error) {
-    backend.Context().log.Error("devserver: a message of user {0} not stored: {1}",
-                                request.userId, error.what());
+    backend.Context().log.Error("devserver: a message of user {0} not stored: {1}", request.userId,
+                                error.what());
   }
 }
 

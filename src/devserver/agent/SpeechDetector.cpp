@@ -15,8 +15,8 @@ constexpr size_t kFrame = platform::AudioFormat::kFrameSamples;
 SpeechDetector::SpeechDetector(std::chrono::milliseconds endOfSpeech)
     : state(speex_preprocess_state_init(static_cast<int>(kFrame),
                                         platform::AudioFormat::kSampleRate)),
-      endFrames(std::max<int>(1, static_cast<int>(endOfSpeech.count() /
-                                                  platform::AudioFormat::kFrameMillis))) {
+      endFrames(std::max<int>(
+          1, static_cast<int>(endOfSpeech.count() / platform::AudioFormat::kFrameMillis))) {
   int on = 1;
   int off = 0;
   speex_preprocess_ctl(state, SPEEX_PREPROCESS_SET_VAD, &on);

@@ -50,11 +50,10 @@ TEST(AgentMessagesTest, OnlyTypedTextsAndChatModesAreRead) {
   ASSERT_TRUE(typed.has_value());
   EXPECT_EQ(typed->type, "text_chat");
   EXPECT_EQ(typed->content, "你好");
-  EXPECT_EQ(AgentMessages::Read(R"({"msg_type":"chat_form","content":"audio"})")->content,
-            "audio");
-  for (const char* other : {"你好", R"({"msg_type":"subv","content":"x"})",
-                            R"({"msg_type":"text_chat","content":5})", R"({"content":"x"})",
-                            R"(["text_chat"])"}) {
+  EXPECT_EQ(AgentMessages::Read(R"({"msg_type":"chat_form","content":"audio"})")->content, "audio");
+  for (const char* other :
+       {"你好", R"({"msg_type":"subv","content":"x"})", R"({"msg_type":"text_chat","content":5})",
+        R"({"content":"x"})", R"(["text_chat"])"}) {
     EXPECT_FALSE(AgentMessages::Read(other).has_value()) << other;
   }
 }
@@ -84,9 +83,8 @@ TEST(SpokenReplyTest, SubtitlesAndFramesArePacedByTheVoice) {
       EXPECT_EQ(reply.Said(), "一。二。");
     }
   }
-  EXPECT_EQ(steps, (std::vector<std::string>{"1000 一。", "1000 frame", "1020 frame",
-                                             "1040 frame", "1060 二。", "1060 frame",
-                                             "1080 frame", "1100 end"}));
+  EXPECT_EQ(steps, (std::vector<std::string>{"1000 一。", "1000 frame", "1020 frame", "1040 frame",
+                                             "1060 二。", "1060 frame", "1080 frame", "1100 end"}));
   EXPECT_TRUE(reply.Begun());
   EXPECT_EQ(reply.StartedAt(), 1000);
 }

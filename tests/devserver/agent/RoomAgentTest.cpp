@@ -61,9 +61,8 @@ TEST_F(RoomAgentTest, ATypedTextGetsThinkingThenASubtitlePerSentenceSpokenThenDo
   SendChat("text_chat", "你好");
   ASSERT_TRUE(AdvanceUntilAgentSent("conv 5"));
 
-  EXPECT_EQ(ShortFromAgent(),
-            (Strings{"conv 2", "conv 3", "subv 你好呀！", "subv 很高兴见到你，今天想聊点什么？",
-                     "conv 5"}));
+  EXPECT_EQ(ShortFromAgent(), (Strings{"conv 2", "conv 3", "subv 你好呀！",
+                                       "subv 很高兴见到你，今天想聊点什么？", "conv 5"}));
   const auto stages = Kind("conv");
   const auto subtitles = Kind("subv");
   ASSERT_EQ(subtitles.size(), 2u);
@@ -156,13 +155,13 @@ TEST_F(RoomAgentTest, SpeechInVoiceModeMakesATurnAndSpeakingAgainInterruptsTheRe
   ASSERT_TRUE(WaitUntilAgentSent("text_update 嗯，我在听。"));
   ASSERT_TRUE(AdvanceUntilAgentSent("conv 5"));
 
-  EXPECT_EQ(ShortFromAgent(),
-            (Strings{"conv 1", "conv 2", "conv 3", "subv 嗯，我在听。", "conv 4",
-                     "text_update 嗯，我在听。", "conv 1", "conv 2", "conv 3", "subv 嗯，我在听。",
-                     "subv 你说的我都记下了。", "conv 5"}));
+  EXPECT_EQ(ShortFromAgent(), (Strings{"conv 1", "conv 2", "conv 3", "subv 嗯，我在听。", "conv 4",
+                                       "text_update 嗯，我在听。", "conv 1", "conv 2", "conv 3",
+                                       "subv 嗯，我在听。", "subv 你说的我都记下了。", "conv 5"}));
   EXPECT_TRUE(HeardAtLeast(1.0));
   // Speech is not transcribed: only the agent's side is kept.
-  EXPECT_EQ(StoredLines(), (Strings{"agent: 嗯，我在听。你说的我都记下了。", "agent: 嗯，我在听。"}));
+  EXPECT_EQ(StoredLines(),
+            (Strings{"agent: 嗯，我在听。你说的我都记下了。", "agent: 嗯，我在听。"}));
 }
 
 }  // namespace
