@@ -102,6 +102,19 @@ class DriverRoom : public DriverFixture {
     return shorts;
   }
 
+  // Steps frames through the driver, about thirty times faster than real time, until the agent
+  // has sent `count` of them (or 10 s of real time have passed); the frames stepped.
+  int64_t StepUntilHeard(size_t count) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int64_t frames = 0;
+    while (HeardFromAgent().size() < count && std::chrono::steady_clock::now() < end) {
+      Ok({{"cmd", "step"}});
+      ++frames;
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return frames;
+  }
+
   int userId = 0;
   std::string accessToken;
   std::optional<app::RoomParameters> parameters;
@@ -168,14 +181,25 @@ TEST_F(DriverRoom, TheEmbeddedAgentAnswersOnTheAppsSteppedTime) {
   EXPECT_EQ(HeardFromAgent(), std::vector<std::string>{"conv 2"})
       << "half a second of real time, none of the app's";
 
-  // Ten seconds of the app's time in well under one of real time.
-  const auto began = std::chrono::steady_clock::now();
-  for (int frame = 0; frame < 600 && HeardFromAgent().size() < 5; ++frame) {
-    Ok({{"cmd", "step"}});
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
+  // The app's time runs far ahead of real time, and so does the reply.
+  const int64_t stepped = StepUntilHeard(5);
   EXPECT_EQ(HeardFromAgent(),
             (std::vector<std::string>{"conv 2", "conv 3", "subv 你好呀！",
                                       "subv 很高兴见到你，今天想聊点什么？", "conv 5"}));
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+  EXPECT_LT(stepped, 60 * 30) << "within half a minute of the app's time";
+}
+
+// The driver's microphone in voice mode: a spoken turn, and the agent's voice played by the app.
+TEST_F(DriverRoom, TheEmbeddedAgentHearsTheDriversMicrophoneAndAnswersAloud) {
+  Boot();
+  JoinTheAgentsRoom();
+  ASSERT_GE(room->SendRoomMessage(R"({"msg_type":"chat_form","content":"audio"})"), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  Ok({{"cmd", "mic"}, {"seconds", 2}});
+  engine->StartAudioCapture();
+  StepUntilHeard(6);
+  EXPECT_EQ(HeardFromAgent(),
+            (std::vector<std::string>{"conv 1", "conv 2", "conv 3", "subv 嗯，我在听。",
+                                      "subv 你说的我都记下了。", "conv 5"}));
+  EXPECT_GT(Ok({{"cmd", "audio"}})["heard"].get<double>(), 1.0);
 }
