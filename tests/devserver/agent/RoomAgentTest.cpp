@@ -88,8 +88,10 @@ TEST_F(RoomAgentTest, ATypedTextGetsThinkingThenASubtitlePerSentenceSpokenThenDo
 TEST_F(RoomAgentTest, ANewTextMidReplyInterruptsItAndTheReplyKeepsThePartSaid) {
   JoinAsApp();
   SendChat("text_chat", "你叫什么名字");
-  ASSERT_TRUE(AdvanceUntilAgentSent("subv 我叫小伴。"));
-  // The clock stands still: the first sentence is still being spoken.
+  ASSERT_TRUE(WaitUntilAgentSent("conv 2"));
+  // Just the think time: the reply begins, and the first sentence is still being spoken.
+  clock->Advance(kThinkTime);
+  ASSERT_TRUE(WaitUntilAgentSent("subv 我叫小伴。"));
   SendChat("text_chat", "谢谢");
   ASSERT_TRUE(WaitUntilAgentSent("text_update 我叫小伴。"));
   ASSERT_TRUE(AdvanceUntilAgentSent("conv 5"));
@@ -150,7 +152,8 @@ TEST_F(RoomAgentTest, SpeechInVoiceModeMakesATurnAndSpeakingAgainInterruptsTheRe
   ASSERT_TRUE(app->PublishAudio(Joined({Silence(0.5), Speech(2.0), Silence(2.5)})));
   // The pause that ends the turn is counted in the stream's own time, not the clock's.
   ASSERT_TRUE(WaitUntilAgentSent("conv 2"));
-  ASSERT_TRUE(AdvanceUntilAgentSent("subv 嗯，我在听。"));
+  clock->Advance(kThinkTime);
+  ASSERT_TRUE(WaitUntilAgentSent("subv 嗯，我在听。"));
   ASSERT_TRUE(app->PublishAudio(Joined({Speech(1.0, 2), Silence(2.5)})));
   ASSERT_TRUE(WaitUntilAgentSent("text_update 嗯，我在听。"));
   ASSERT_TRUE(AdvanceUntilAgentSent("conv 5"));
