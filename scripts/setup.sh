@@ -11,6 +11,7 @@ packages=(
   libpugixml-dev libglm-dev
   libsecret-1-dev libglib2.0-dev dbus gnome-keyring
   libboost-dev libopus-dev
+  libspeexdsp-dev libespeak-ng-dev espeak-ng-data
 )
 
 missing=()

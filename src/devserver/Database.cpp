@@ -69,6 +69,11 @@ CREATE TABLE feedback (
     R"sql(
 ALTER TABLE sms_codes ADD COLUMN wrong_tries INTEGER NOT NULL DEFAULT 0;
 )sql",
+    // The history is read in order of arrival.
+    R"sql(
+DROP INDEX messages_by_user;
+CREATE INDEX messages_by_arrival ON messages (user_id, seq);
+)sql",
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "devserver/MessageTable.h"
 #include "devserver/SystemClock.h"
 #include "devserver/Transaction.h"
+#include "devserver/UserTable.h"
 #include "platform/text/Uuid.h"
 
 namespace devserver {
@@ -105,6 +106,12 @@ StoredMessage DevServer::AddMessage(int64_t userId, std::string content, bool is
   MessageTable::Insert(tx, message);
   tx.Commit();
   return message;
+}
+
+void DevServer::CompleteOnboarding(int64_t userId) {
+  Transaction tx(*database);
+  UserTable::CompleteOnboarding(tx, userId, clock->NowMilliseconds());
+  tx.Commit();
 }
 
 std::optional<int64_t> DevServer::Authenticate(std::string_view token) const {

@@ -47,6 +47,8 @@ class DevServer {
   // Throws when the user does not exist.
   StoredMessage AddMessage(int64_t userId, std::string content, bool isUser,
                            std::optional<int64_t> createdAt = std::nullopt);
+  // The user has held the onboarding conversation: the profile says `onboarding` 1 from now on.
+  void CompleteOnboarding(int64_t userId);
 
  private:
   std::optional<int64_t> Authenticate(std::string_view token) const;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "devserver/AgentRequest.h"
+#include "devserver/AgentSettings.h"
 #include "devserver/Clock.h"
 #include "devserver/ConnectionLimits.h"
 #include "platform/rtc/RoomToken.h"
@@ -35,7 +37,12 @@ struct DevServerOptions {
   std::chrono::seconds roomTokenLifetime = std::chrono::hours(1);
   // Sends the agent into a room once the app reports it joined; true when the agent joined.
   // Called on a listener thread. Unset: no agent joins, and the app is told so.
-  std::function<bool(const std::string& roomId)> sendAgent;
+  std::function<bool(const AgentRequest& request)> sendAgent;
+  // Told once the answer to a user's history request has been written to the connection, so
+  // that a greeting sent after it cannot be wiped by the app's load. Called on a listener thread.
+  std::function<void(int64_t userId)> onHistoryAnswered;
+  // Read by the agents the embedder runs (RoomAgents).
+  AgentSettings agent;
 
   // Null means the system clock. An app that embeds the server passes a FunctionClock that reads
   // the app's own time.

@@ -16,6 +16,10 @@ namespace {
 
 constexpr const char* kJson = "application/json; charset=utf-8";
 
+// The library writes an answer and then calls its logger on the thread that ran the handler,
+// so the handler leaves what is to follow the answer here for the logger to run.
+thread_local std::function<void()> afterAnswer;
+
 std::string RefusalMessage(int status) {
   switch (status) {
     case 413:
@@ -76,7 +80,8 @@ bool HttpFrontend::Start(const std::string& host, int port) {
     }
     request.bearerToken = BearerToken(in.get_header_value("Authorization"));
     request.body = body;
-    const ApiReply reply = dispatch(request);
+    ApiReply reply = dispatch(request);
+    afterAnswer = std::move(reply.afterAnswer);
     out.status = reply.status;
     // Replacing broken UTF-8 keeps a bad stored text from failing the whole answer.
     out.set_content(reply.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
@@ -84,6 +89,7 @@ bool HttpFrontend::Start(const std::string& host, int port) {
   };
   created->HandleEverything(handle);
   created->HandleRefusals([](const httplib::Request&, httplib::Response& out) {
+    afterAnswer = nullptr;
     out.set_content(ApiReply::Refusal(out.status, RefusalMessage(out.status)).body.dump(), kJson);
   });
   created->set_exception_handler(
@@ -94,6 +100,11 @@ bool HttpFrontend::Start(const std::string& host, int port) {
   // The path only: queries and headers, where tokens travel, stay out of the log.
   created->set_logger([this](const httplib::Request& in, const httplib::Response& out) {
     log.Info("devserver: {0} {1} {2}", in.method, in.path, out.status);
+    if (afterAnswer) {
+      auto run = std::move(afterAnswer);
+      afterAnswer = nullptr;
+      run();
+    }
   });
 
   const int bound = created->Bind(host, port);

@@ -14,7 +14,7 @@ void MessageTable::Insert(Transaction& tx, const StoredMessage& message) {
 std::vector<StoredMessage> MessageTable::Recent(Transaction& tx, int64_t userId, int64_t limit) {
   auto query = tx.Prepare(
       "SELECT id, user_id, message_content, is_user, created_at, avatar FROM messages "
-      "WHERE user_id = ? ORDER BY created_at DESC, seq DESC LIMIT ?");
+      "WHERE user_id = ? ORDER BY seq DESC LIMIT ?");
   query.Bind(userId, limit);
   std::vector<StoredMessage> messages;
   while (query.Step()) {

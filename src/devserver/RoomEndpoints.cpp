@@ -79,8 +79,12 @@ ApiReply RoomEndpoints::JoinedRoom(const ApiRequest& request) {
                      request.userId);
     return ApiReply::Refusal(403, "房间令牌无效");
   }
+  const auto onboarding = request.json.find("onboarding");
+  const AgentRequest agent{
+      *roomId, request.userId,
+      onboarding != request.json.end() && onboarding->is_boolean() && onboarding->get<bool>()};
   const auto& sendAgent = context.options.sendAgent;
-  if (!sendAgent || !sendAgent(*roomId)) {
+  if (!sendAgent || !sendAgent(agent)) {
     context.log.Info("devserver: no agent joined room {0}", *roomId);
     return JoinAnswer(500, "智能体未能加入房间");
   }

@@ -81,7 +81,11 @@ ApiReply UserEndpoints::RecentMessages(const ApiRequest& request) {
   }
   auto body = ApiReply::StampedBody(now, true, "获取成功");
   body["data"] = {{"messages", std::move(list)}};
-  return ApiReply::Ok(std::move(body));
+  ApiReply reply = ApiReply::Ok(std::move(body));
+  if (const auto& answered = context.options.onHistoryAnswered) {
+    reply.afterAnswer = [answered, userId = request.userId] { answered(userId); };
+  }
+  return reply;
 }
 
 }  // namespace devserver

@@ -54,6 +54,10 @@ void UserTable::SetProfile(Transaction& tx, int64_t id, const std::string& nickn
       .Run();
 }
 
+void UserTable::CompleteOnboarding(Transaction& tx, int64_t id, int64_t now) {
+  tx.Prepare("UPDATE users SET onboarding = 1, updated_at = ? WHERE id = ?").Bind(now, id).Run();
+}
+
 void UserTable::RecordLogin(Transaction& tx, int64_t id, int64_t now) {
   tx.Prepare("UPDATE users SET last_login_at = ? WHERE id = ?").Bind(now, id).Run();
 }

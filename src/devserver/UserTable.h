@@ -29,6 +29,7 @@ class UserTable {
   static void SetProfile(Transaction& tx, int64_t id, const std::string& nickname, int64_t age,
                          int64_t now);
   static void RecordLogin(Transaction& tx, int64_t id, int64_t now);
+  static void CompleteOnboarding(Transaction& tx, int64_t id, int64_t now);
 };
 
 }  // namespace devserver

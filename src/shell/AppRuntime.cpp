@@ -9,7 +9,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/FunctionClock.h"
 #include "devserver/LogText.h"
-#include "devserver/RoomAgents.h"
+#include "devserver/agent/RoomAgents.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/log/CaptureLogSink.h"
 #include "platform/log/FileLogSink.h"
@@ -126,13 +126,15 @@ bool AppRuntime::Start(std::string* error) {
                                   .count();
     options.clock = std::make_shared<devserver::FunctionClock>(
         [wallStart, stepped = steppedMillis] { return wallStart + stepped->load(); });
-    // The agent the backend sends into a room the app has joined.
-    agents = std::make_unique<devserver::RoomAgents>(roomUrl, options.roomAppId, options.roomKey);
-    options.sendAgent = [room = agents.get()](const std::string& roomId) {
-      return room->Send(roomId);
+    // The agent the backend sends into a room the app has joined. It works on the backend's
+    // store, so it is made just after it, before the backend starts and can call it.
+    options.sendAgent = [this](const devserver::AgentRequest& request) {
+      return agents->Send(request);
     };
+    options.onHistoryAnswered = [this](int64_t userId) { agents->HistoryAnswered(userId); };
     try {
       localBackend = std::make_unique<devserver::DevServer>(options);
+      agents = std::make_unique<devserver::RoomAgents>(roomUrl, *localBackend);
     } catch (const std::exception& e) {
       if (error != nullptr) {
         *error = std::string("the local backend cannot open its database or its log: ") + e.what();

@@ -19,9 +19,9 @@ class RoomEndpointsTest : public DevServerFixture {
   void SetUp() override {
     configure = [this](DevServerOptions& options) {
       options.roomKey = kRoomKey;
-      options.sendAgent = [this](const std::string& roomId) {
+      options.sendAgent = [this](const AgentRequest& request) {
         std::lock_guard lock(agentMutex);
-        agentRooms.push_back(roomId);
+        agentRequests.push_back(request);
         return agentJoins.load();
       };
     };
@@ -42,7 +42,15 @@ class RoomEndpointsTest : public DevServerFixture {
   }
   std::vector<std::string> AgentRooms() {
     std::lock_guard lock(agentMutex);
-    return agentRooms;
+    std::vector<std::string> rooms;
+    for (const AgentRequest& request : agentRequests) {
+      rooms.push_back(request.roomId);
+    }
+    return rooms;
+  }
+  std::vector<AgentRequest> AgentRequests() {
+    std::lock_guard lock(agentMutex);
+    return agentRequests;
   }
   // Neither log holds any of these, nor a long piece of one.
   void ExpectNeverLogged(const std::vector<std::string>& secrets) {
@@ -55,7 +63,7 @@ class RoomEndpointsTest : public DevServerFixture {
 
   std::atomic<bool> agentJoins{true};
   std::mutex agentMutex;
-  std::vector<std::string> agentRooms;
+  std::vector<AgentRequest> agentRequests;
 };
 
 TEST_F(RoomEndpointsTest, ParametersCarryARoomTokenForTheUsersRoomUntilAnHourByTheWallClock) {
@@ -91,13 +99,22 @@ TEST_F(RoomEndpointsTest, AJoinReportWithItsRoomTokenSendsTheAgentIn) {
   EXPECT_EQ(joined.status, 200);
   EXPECT_EQ(joined.body.at("code"), 200) << joined.body.dump();
   EXPECT_EQ(AgentRooms(), std::vector<std::string>{data.at("room_id")});
+  EXPECT_EQ(AgentRequests().back().userId, user.userId);
+  EXPECT_FALSE(AgentRequests().back().onboarding);
+  nlohmann::json onboarding = Joined(user, data);
+  onboarding["onboarding"] = true;
+  EXPECT_EQ(ReportJoined(user, onboarding).body.at("code"), 200);
+  EXPECT_TRUE(AgentRequests().back().onboarding) << "the agent learns of the first conversation";
+  onboarding["onboarding"] = "true";
+  EXPECT_EQ(ReportJoined(user, onboarding).body.at("code"), 200);
+  EXPECT_FALSE(AgentRequests().back().onboarding) << "only the boolean counts";
 
   agentJoins = false;
   const Answer failed = ReportJoined(user, Joined(user, data));
   EXPECT_EQ(failed.status, 200);
   EXPECT_EQ(failed.body.at("code"), 500) << "the app reads this code as the agent's failure";
   EXPECT_TRUE(failed.body.at("message").is_string());
-  EXPECT_EQ(AgentRooms().size(), 2u);
+  EXPECT_EQ(AgentRooms().size(), 4u);
 
   configure = [](DevServerOptions& options) { options.roomKey = kRoomKey; };
   RestartServer();

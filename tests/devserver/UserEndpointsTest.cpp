@@ -51,14 +51,15 @@ TEST_F(UserEndpointsTest, FeedbackIsStoredTrimmedAndRefusalsUseTheBodyCode) {
   EXPECT_EQ(StoredFeedback(), std::vector<std::string>{"声音太小了"});
 }
 
-TEST_F(UserEndpointsTest, RecentMessagesComeNewestFirstLimitedAndOnlyTheUsersOwn) {
+TEST_F(UserEndpointsTest, RecentMessagesComeNewestFirstByArrivalLimitedAndOnlyTheUsersOwn) {
   const SignedIn alice = SignIn("13800138000", "COMPANION1");
   const SignedIn bob = SignIn("13900139000", "COMPANION2");
-  server->AddMessage(alice.userId, "second", false, 2000);
-  server->AddMessage(alice.userId, "first", true, 1000);
+  server->AddMessage(alice.userId, "first", true, 2000);
+  // Stamped earlier than the one before it (an app's clock that ran ahead in an earlier run),
+  // yet it arrived later.
+  server->AddMessage(alice.userId, "second", false, 1000);
   server->AddMessage(bob.userId, "bob's", true, 1500);
   server->AddMessage(alice.userId, "third", true, 3000);
-  // Same millisecond: the later insertion counts as newer.
   server->AddMessage(alice.userId, "fourth", false, 3000);
 
   const Answer all = History(alice);

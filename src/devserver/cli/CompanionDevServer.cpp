@@ -1,6 +1,7 @@
 // companion-devserver: the local backend on its own, for people and end-to-end tests.
 //
-//   companion-devserver [--port N] [--db FILE] [--invitation-codes A,B,C]
+//   companion-devserver [--port N] [--room-port N] [--db FILE] [--invitation-codes A,B,C]
+//                       [--think-ms N]
 //
 // Standard output carries one line per event, flushed at once so a reader on a pipe sees it:
 //   "Listening on http://127.0.0.1:<port>"
@@ -11,6 +12,7 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -20,7 +22,7 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/LogText.h"
-#include "devserver/RoomAgents.h"
+#include "devserver/agent/RoomAgents.h"
 #include "platform/log/Logger.h"
 #include "platform/rtc/RoomServer.h"
 
@@ -31,15 +33,17 @@ struct Arguments {
   int roomPort = 8081;
   std::string database = "companion-devserver.db";
   std::vector<std::string> invitationCodes = devserver::DevServerOptions::DefaultInvitationCodes();
+  std::chrono::milliseconds thinkTime = devserver::AgentSettings{}.thinkTime;
 };
 
 void PrintUsage() {
   std::cerr << "usage: companion-devserver [--port N] [--room-port N] [--db FILE]\n"
-               "                           [--invitation-codes A,B,C]\n"
+               "                           [--invitation-codes A,B,C] [--think-ms N]\n"
                "  --port N                 port on 127.0.0.1 (default 8080, 0 picks a free one)\n"
                "  --room-port N            the room service's port (default 8081, 0: a free one)\n"
                "  --db FILE                SQLite database file (default companion-devserver.db)\n"
-               "  --invitation-codes LIST  comma-separated codes to seed (default COMPANION1..5)\n";
+               "  --invitation-codes LIST  comma-separated codes to seed (default COMPANION1..5)\n"
+               "  --think-ms N             the agent's pause before it answers (default 300)\n";
 }
 
 std::vector<std::string> SplitCommas(std::string_view text) {
@@ -69,6 +73,13 @@ bool Parse(int argc, char** argv, Arguments& out) {
         return false;
       }
       (name == "--port" ? out.port : out.roomPort) = static_cast<int>(port);
+    } else if (name == "--think-ms") {
+      char* end = nullptr;
+      const long millis = std::strtol(value.c_str(), &end, 10);
+      if (end == value.c_str() || *end != '\0' || millis < 0 || millis > 600'000) {
+        return false;
+      }
+      out.thinkTime = std::chrono::milliseconds(millis);
     } else if (name == "--db") {
       out.database = value;
     } else if (name == "--invitation-codes") {
@@ -114,9 +125,17 @@ int main(int argc, char** argv) {
       std::cerr << "companion-devserver: cannot listen on port " << arguments.roomPort << "\n";
       return 1;
     }
-    devserver::RoomAgents agents(rooms.Url(), options.roomAppId, options.roomKey);
-    options.sendAgent = [&agents](const std::string& roomId) { return agents.Send(roomId); };
+    // The agents work on the server's store, so they are made after it and go before it; the
+    // server calls them only once it has started, and it starts once they exist.
+    devserver::RoomAgents* agents = nullptr;
+    options.agent.thinkTime = arguments.thinkTime;
+    options.sendAgent = [&agents](const devserver::AgentRequest& request) {
+      return agents->Send(request);
+    };
+    options.onHistoryAnswered = [&agents](int64_t userId) { agents->HistoryAnswered(userId); };
     devserver::DevServer server(std::move(options));
+    devserver::RoomAgents roomAgents(rooms.Url(), server);
+    agents = &roomAgents;
     if (!server.Start(arguments.port)) {
       std::cerr << "companion-devserver: cannot listen on port " << arguments.port << "\n";
       return 1;

@@ -111,6 +111,11 @@ void RoomPeer::Leave() {
   connection->SendText(RoomWire::Compact({{"type", "leave"}, {"room_id", room}}));
 }
 
+void RoomPeer::SetHandlers(Handlers given) {
+  std::lock_guard lock(mutex);
+  handlers = std::move(given);
+}
+
 std::vector<RoomPeer::Message> RoomPeer::Received() const {
   std::lock_guard lock(mutex);
   return received;
@@ -137,15 +142,23 @@ void RoomPeer::OnText(const std::string& text) {
     return;
   }
   const std::string type = RoomWire::Text(json, "type");
-  std::lock_guard lock(mutex);
-  if (type == "joined") {
-    joinAnswer = true;
-  } else if (type == "refused") {
-    joinAnswer = false;
-  } else if (type == "message") {
-    received.push_back({RoomWire::Text(json, "from"), RoomWire::Text(json, "text")});
+  const Message message{RoomWire::Text(json, "from"), RoomWire::Text(json, "text")};
+  std::function<void(const Message&)> onMessage;
+  {
+    std::lock_guard lock(mutex);
+    if (type == "joined") {
+      joinAnswer = true;
+    } else if (type == "refused") {
+      joinAnswer = false;
+    } else if (type == "message") {
+      received.push_back(message);
+      onMessage = handlers.onMessage;
+    }
+    changed.notify_all();
   }
-  changed.notify_all();
+  if (onMessage) {
+    onMessage(message);
+  }
 }
 
 void RoomPeer::OnAudio(const std::string& frame) {
@@ -153,7 +166,7 @@ void RoomPeer::OnAudio(const std::string& frame) {
   if (!audio) {
     return;
   }
-  std::lock_guard lock(mutex);
+  std::unique_lock lock(mutex);
   auto& decoder = codec->decoders[audio->userId];
   if (!decoder) {
     decoder = std::make_unique<OpusFrameDecoder>();
@@ -161,6 +174,11 @@ void RoomPeer::OnAudio(const std::string& frame) {
   const auto samples = decoder->Decode(reinterpret_cast<const uint8_t*>(audio->payload.data()),
                                        audio->payload.size());
   samplesHeard += samples.size();
+  if (handlers.onAudio && !samples.empty()) {
+    const auto onAudio = handlers.onAudio;
+    lock.unlock();
+    onAudio(audio->userId, samples);
+  }
 }
 
 }  // namespace platform::rtc

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,6 +25,14 @@ class RoomPeer {
     std::string text;
   };
 
+  // What a peer that acts on the room (the agent) is told as it happens, on the connection's
+  // thread, in arrival order; never while the peer's lock is held.
+  struct Handlers {
+    std::function<void(const Message& message)> onMessage;
+    // One decoded 20 ms frame of another peer's stream.
+    std::function<void(const std::string& from, const std::vector<int16_t>& samples)> onAudio;
+  };
+
   explicit RoomPeer(std::string serviceUrl);
   ~RoomPeer();
   RoomPeer(const RoomPeer&) = delete;
@@ -36,6 +45,8 @@ class RoomPeer {
   // Encodes and sends whole 20 ms frames (48 kHz mono); a trailing part frame is padded.
   bool PublishAudio(const std::vector<int16_t>& samples);
   void Leave();
+  // Set before joining; what arrived earlier is only kept.
+  void SetHandlers(Handlers handlers);
 
   std::vector<Message> Received() const;
   // Waits until at least `count` messages have arrived.
@@ -60,6 +71,7 @@ class RoomPeer {
   bool closed = false;
   bool opened = false;
   std::vector<Message> received;
+  Handlers handlers;
   uint64_t samplesHeard = 0;
   std::unique_ptr<WsConnection> connection;
 };
