@@ -15,7 +15,7 @@
 #include "conversation/Home.h"
 #include "conversation/MainScene.h"
 #include "devserver/DevServer.h"
-#include "devserver/RoomAgents.h"
+#include "devserver/agent/RoomAgents.h"
 #include "platform/audio/HeadlessCapture.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/log/Logger.h"
@@ -36,16 +36,18 @@ class MainScreen {
     std::string pattern = (std::filesystem::temp_directory_path() / "bench-home-XXXXXX").string();
     folder = ::mkdtemp(pattern.data());
     rooms.Start();
-    agents = std::make_unique<devserver::RoomAgents>(rooms.Url(), "companion-local",
-                                                     platform::RoomToken::ProcessKey());
     devserver::DevServerOptions options;
     options.databasePath = folder / "backend.sqlite3";
     options.onSmsCode = [this](const std::string&, const std::string& code) {
       std::lock_guard lock(mutex);
       smsCode = code;
     };
-    options.sendAgent = [this](const std::string& room) { return agents->Send(room); };
+    options.sendAgent = [this](const devserver::AgentRequest& request) {
+      return agents->Send(request);
+    };
+    options.onHistoryAnswered = [this](int64_t userId) { agents->HistoryAnswered(userId); };
     backend = std::make_unique<devserver::DevServer>(options);
+    agents = std::make_unique<devserver::RoomAgents>(rooms.Url(), *backend);
     backend->Start(0);
     const std::string url = "http://127.0.0.1:" + std::to_string(backend->Port());
 
@@ -65,8 +67,8 @@ class MainScreen {
   }
   ~MainScreen() {
     services.reset();
-    backend.reset();
     agents.reset();
+    backend.reset();
     rooms.Stop();
     std::filesystem::remove_all(folder);
   }
