@@ -11,6 +11,7 @@ packages=(
   libpugixml-dev libglm-dev
   libsecret-1-dev libglib2.0-dev dbus gnome-keyring
   libboost-dev libopus-dev
+  libicu-dev libsimdjson-dev
 )
 
 missing=()
