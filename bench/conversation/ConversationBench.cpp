@@ -5,8 +5,6 @@
 #include <benchmark/benchmark.h>
 #include <unicode/uchar.h>
 
-#include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +14,7 @@
 #include "conversation/StringCleaner.h"
 #include "conversation/TranscriptRewrite.h"
 #include "platform/text/Utf16.h"
+#include "support/MedianRatioReporter.h"
 
 namespace {
 
@@ -28,12 +27,12 @@ constexpr int kTranscriptEntries = 2000;
 const std::string& MixedChineseText() {
   static const std::string text = [] {
     const std::vector<std::string> phrases = {
-        "今天天气很好", "我们一起去公园散步吧", "你在做什么", "我刚刚下班", "这个周末有空吗",
-        "谢谢你的关心", "我觉得这个主意不错", "明白了", "晚饭吃了什么", "早点休息",
+        "今天天气很好", "我们一起去公园散步吧", "你在做什么", "我刚刚下班",   "这个周末有空吗",
+        "谢谢你的关心", "我觉得这个主意不错",   "明白了",     "晚饭吃了什么", "早点休息",
     };
     const std::vector<std::string> inserts = {"AI", "2026", " ok ", "😀", "👍", "\u3000"};
-    const std::vector<std::string> marks = {"，", "。", "、", "？", "！", "：", "；", "……",
-                                            "——", "...", "?", ",", "“好”", "（笑）"};
+    const std::vector<std::string> marks = {"，", "。", "、",  "？", "！", "：",   "；",
+                                            "……", "——", "...", "?",  ",",  "“好”", "（笑）"};
     std::mt19937 order(20261223);
     const auto pick = [&](const std::vector<std::string>& from) -> const std::string& {
       return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(order)];
@@ -171,45 +170,13 @@ BENCHMARK(BM_TranscriptRewrite2000)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// Prints how many times faster the cleaning is than ICU's lookup alone, from the medians.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.aggregate_name == "median") {
-        medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-      }
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const auto cleaner = medians.find("BM_RemovePunctuation1MiB");
-    const auto icu = medians.find("BM_IcuCharTypePerUnit1MiB");
-    const auto plain = medians.find("BM_IcuCleaningPerUnit1MiB");
-    if (cleaner != medians.end() && icu != medians.end() && cleaner->second > 0) {
-      std::printf("u_charType per unit / RemovePunctuation, medians over 1 MiB: %.2f (target >= 4)\n",
-                  icu->second / cleaner->second);
-    }
-    if (cleaner != medians.end() && plain != medians.end() && cleaner->second > 0) {
-      std::printf("plain cleaning with u_charType / RemovePunctuation: %.2f\n",
-                  plain->second / cleaner->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-    return 1;
-  }
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench::MedianRatioReporter::Main(
+      argc, argv,
+      {{"BM_IcuCharTypePerUnit1MiB", "BM_RemovePunctuation1MiB",
+        "u_charType per unit / RemovePunctuation, medians over 1 MiB", " (target >= 4)"},
+       {"BM_IcuCleaningPerUnit1MiB", "BM_RemovePunctuation1MiB",
+        "plain cleaning with u_charType / RemovePunctuation", ""}});
 }

@@ -13,6 +13,7 @@
 
 #include "conversation/BotExitMessage.h"
 #include "net/JsonDepth.h"
+#include "net/JsonRecord.h"
 
 namespace app {
 
@@ -21,11 +22,6 @@ namespace {
 using simdjson::dom::element;
 using simdjson::dom::element_type;
 using simdjson::dom::object;
-
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
 
 // A whole number in T's range, or nothing. Doubles are range-checked before the cast, which is
 // undefined outside it.
@@ -73,7 +69,7 @@ void Assign(const element& value, T& field) {
     field = value.get(flag) == simdjson::SUCCESS && flag;
   } else if constexpr (std::is_integral_v<T>) {
     field = WholeNumber<T>(value).value_or(T{});
-  } else if constexpr (IsOptional<T>::value) {
+  } else if constexpr (detail::IsOptional<T>::value) {
     object nested;
     if (value.get(nested) == simdjson::SUCCESS) {
       typename T::value_type record{};
@@ -160,8 +156,7 @@ AgentMessage Classify(const object& root) {
 AgentMessage AgentMessageReader::Read(std::string_view text) {
   try {
     if (JsonDepth::Exceeds(text)) {
-      return Unreadable("JSON nested deeper than " + std::to_string(JsonDepth::kLimit) +
-                        " levels");
+      return Unreadable("JSON nested deeper than " + std::to_string(JsonDepth::kLimit) + " levels");
     }
     // One parser per thread keeps its buffers from message to message.
     thread_local simdjson::dom::parser parser;

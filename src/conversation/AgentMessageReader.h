@@ -14,8 +14,9 @@ namespace app {
 // 32-bit field counts only when it is a whole number in that range, and one read into a 64-bit
 // field when it is a whole number in the signed 64-bit range (1e3 is 1000, 1.5 is absent). When
 // a member appears twice, the later one counts. Text that is not UTF-8, not JSON, not an object,
-// or nested deeper than JsonDepth's limit is Unreadable; so is a "subv" whose `data` has no
-// first element that is an object, and a "conv" without a `Stage` object. Never throws.
+// or nested deeper than JsonDepth's limit is Unreadable, and so is text with an integer written
+// out beyond the 64-bit range (the parser refuses it); so is a "subv" whose `data` has no first
+// element that is an object, and a "conv" without a `Stage` object. Never throws.
 class AgentMessageReader {
  public:
   static AgentMessage Read(std::string_view text);

@@ -4,7 +4,9 @@
 
 namespace app {
 
-ChatHistoryManager::ChatHistoryManager() { LoadChatHistory(); }
+ChatHistoryManager::ChatHistoryManager() {
+  LoadChatHistory();
+}
 
 ChatHistoryManager& ChatHistoryManager::Instance() {
   static ChatHistoryManager instance;
@@ -21,10 +23,16 @@ void ChatHistoryManager::SetMessages(const std::vector<ChatMessage>& newMessages
   chatHistory.messages = newMessages;
 }
 
-std::vector<ChatMessage>& ChatHistoryManager::GetAllMessages() { return chatHistory.messages; }
+std::vector<ChatMessage>& ChatHistoryManager::GetAllMessages() {
+  return chatHistory.messages;
+}
 
-void ChatHistoryManager::ClearHistory() { chatHistory.messages.clear(); }
+void ChatHistoryManager::ClearHistory() {
+  chatHistory.messages.clear();
+}
 
-void ChatHistoryManager::LoadChatHistory() { chatHistory = ChatHistory{}; }
+void ChatHistoryManager::LoadChatHistory() {
+  chatHistory = ChatHistory{};
+}
 
 }  // namespace app

@@ -24,7 +24,9 @@ constexpr size_t kSpare = 4;
 // The output's room past the input's end: spans are copied in whole blocks of this size.
 constexpr size_t kBlock = 128;
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char byte) {
+  return (byte & 0xC0) == 0x80;
+}
 
 // Where the walk is: the next byte to read and the next to write.
 struct Cursor {
@@ -96,11 +98,10 @@ size_t FindScalar(const PunctuationTable& table, const unsigned char* in, size_t
 
 #if defined(__x86_64__)
 __attribute__((target("ssse3"))) inline uint64_t Passing16(const __m128i block, __m128i lowTable,
-                                                          __m128i highTable) {
+                                                           __m128i highTable) {
   const __m128i nibble = _mm_set1_epi8(0x0F);
   const __m128i low = _mm_shuffle_epi8(lowTable, _mm_and_si128(block, nibble));
-  const __m128i high =
-      _mm_shuffle_epi8(highTable, _mm_and_si128(_mm_srli_epi16(block, 4), nibble));
+  const __m128i high = _mm_shuffle_epi8(highTable, _mm_and_si128(_mm_srli_epi16(block, 4), nibble));
   const __m128i none = _mm_cmpeq_epi8(_mm_and_si128(low, high), _mm_setzero_si128());
   return static_cast<uint16_t>(~_mm_movemask_epi8(none));
 }
@@ -108,8 +109,8 @@ __attribute__((target("ssse3"))) inline uint64_t Passing16(const __m128i block, 
 // Sixty-four bytes at a time; the first four positions of each are written whether or not
 // they exist, so that only a group with more than four (rare in text) takes a branch.
 __attribute__((target("ssse3"))) size_t FindBlocks(const PunctuationTable& table,
-                                                   const unsigned char* in, size_t from,
-                                                   size_t to, uint32_t* found) {
+                                                   const unsigned char* in, size_t from, size_t to,
+                                                   uint32_t* found) {
   const __m128i lowTable = _mm_load_si128(reinterpret_cast<const __m128i*>(table.lowNibble.data()));
   const __m128i highTable =
       _mm_load_si128(reinterpret_cast<const __m128i*>(table.highNibble.data()));
@@ -128,7 +129,7 @@ __attribute__((target("ssse3"))) size_t FindBlocks(const PunctuationTable& table
     for (int k = 0; k < 4; ++k) {
       // The top bit stands in when none is left: a position past the count, never read.
       slots[k] = static_cast<uint32_t>(i) +
-               static_cast<uint32_t>(__builtin_ctzll(bits | uint64_t{1} << 63));
+                 static_cast<uint32_t>(__builtin_ctzll(bits | uint64_t{1} << 63));
       bits &= bits - 1;
     }
     if (passing > 4) [[unlikely]] {

@@ -93,15 +93,19 @@ TEST(AgentMessageReader, AMemberOfAnotherKindOrOutOfRangeCountsAsAbsent) {
     int64_t read;
   };
   const Case numbers[] = {
-      {"1.5e12", 1500000000000},       {"2.0", 2},
-      {"-7", -7},                      {"9223372036854775807", INT64_MAX},
-      {"9223372036854775808", 0},      {"18446744073709551615", 0},
-      {"9.3e18", 0},                   {"200.5", 0},
+      {"1.5e12", 1500000000000},
+      {"2.0", 2},
+      {"-7", -7},
+      {"9223372036854775807", INT64_MAX},
+      {"9223372036854775808", 0},
+      {"18446744073709551615", 0},
+      {"9.3e18", 0},
+      {"200.5", 0},
       {"-9223372036854775808", INT64_MIN},
   };
   for (const Case& c : numbers) {
-    const auto update = AgentMessageReader::Read(R"({"msg_type":"text_update","timestamp":)" +
-                                                 c.timestamp + "}");
+    const auto update =
+        AgentMessageReader::Read(R"({"msg_type":"text_update","timestamp":)" + c.timestamp + "}");
     ASSERT_EQ(update.kind, Kind::TextUpdate) << c.timestamp;
     EXPECT_EQ(update.textUpdate.timestamp, c.read) << c.timestamp;
     EXPECT_EQ(update.textUpdate.content, "") << c.timestamp;
@@ -132,6 +136,7 @@ TEST(AgentMessageReader, TextThatCannotBeActedOnIsUnreadableWithAReason) {
       "{\"msg_type\":\"text_update\",\"content\":\"\xE4\xBD\"}",
       "{\"msg_type\":\"other\",\"content\":\"\xFF\"}",
       "{\"msg_type\":\"bot_exit\",\"x\":" + deep + "}",
+      R"({"msg_type":"text_update","timestamp":100000000000000000000000})",
       R"({"msg_type":"subv"})",
       R"({"msg_type":"subv","data":[]})",
       R"({"msg_type":"subv","data":"text"})",

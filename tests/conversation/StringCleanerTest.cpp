@@ -57,11 +57,10 @@ std::string CleanedOneByOne(const std::string& text) {
     const size_t start = i;
     const char32_t cp = platform::Utf8::Next(text, i);
     const int8_t category = cp < 0x10000 ? u_charType(static_cast<UChar32>(cp)) : U_UNASSIGNED;
-    const bool punctuation =
-        category == U_CONNECTOR_PUNCTUATION || category == U_DASH_PUNCTUATION ||
-        category == U_START_PUNCTUATION || category == U_END_PUNCTUATION ||
-        category == U_INITIAL_PUNCTUATION || category == U_FINAL_PUNCTUATION ||
-        category == U_OTHER_PUNCTUATION;
+    const bool punctuation = category == U_CONNECTOR_PUNCTUATION ||
+                             category == U_DASH_PUNCTUATION || category == U_START_PUNCTUATION ||
+                             category == U_END_PUNCTUATION || category == U_INITIAL_PUNCTUATION ||
+                             category == U_FINAL_PUNCTUATION || category == U_OTHER_PUNCTUATION;
     const bool kept = cp == '!' || cp == '.' || cp == '?' || cp == 0xFF01 || cp == 0xFF1F;
     if (punctuation && !kept) {
       out += ' ';
@@ -85,9 +84,10 @@ TEST(StringCleaner, LongTextsAgreeWithTheRuleReadOneCharacterAtATime) {
   }
   EXPECT_TRUE(StringCleaner::RemovePunctuation(bmp) == CleanedOneByOne(bmp));
 
-  const std::string pieces[] = {"你好", "，", "。", "a", ",", "!", "\u3001", "\U0001F600",
-                                "\u00A1", "\xE3\x80", "\xBD", "\xFF", "\xF0\x9F", "\xC2",
-                                "\u2014\u2014", "\u3000", "\xE0\x80\xAC", "\xC0\xAC"};
+  const std::string pieces[] = {"你好",   "，",           "。",         "a",      ",",
+                                "!",      "\u3001",       "\U0001F600", "\u00A1", "\xE3\x80",
+                                "\xBD",   "\xFF",         "\xF0\x9F",   "\xC2",   "\u2014\u2014",
+                                "\u3000", "\xE0\x80\xAC", "\xC0\xAC"};
   uint32_t seed = 12345;
   std::string soup;
   while (soup.size() < 50000) {

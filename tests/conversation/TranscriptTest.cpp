@@ -76,11 +76,11 @@ TEST_F(Transcript, EntriesMadeOnTheDeviceGetDistinctRandomIdsAndNoAuthor) {
 
 TEST_F(Transcript, TheStoreIsOneAndKeepsItsOwnList) {
   EXPECT_EQ(&ChatHistoryManager::Instance(), &store);
-  std::vector<ChatMessage> loaded = app::JsonRecord::Read<app::ChatHistoryData>(
-                                        R"({"messages":[{"id":"b1","user_id":7,)"
-                                        R"("message_content":"旧的","isUser":false,)"
-                                        R"("created_at":100,"avatar":"a.png"}]})")
-                                        .messages;
+  std::vector<ChatMessage> loaded =
+      app::JsonRecord::Read<app::ChatHistoryData>(R"({"messages":[{"id":"b1","user_id":7,)"
+                                                  R"("message_content":"旧的","isUser":false,)"
+                                                  R"("created_at":100,"avatar":"a.png"}]})")
+          .messages;
   store.SetMessages(loaded);
   loaded.clear();
   ASSERT_EQ(store.GetAllMessages().size(), 1u);
