@@ -97,8 +97,9 @@ size_t FindScalar(const PunctuationTable& table, const unsigned char* in, size_t
 }
 
 #if defined(__x86_64__)
-__attribute__((target("ssse3"))) inline uint64_t Passing16(const __m128i block, __m128i lowTable,
-                                                           __m128i highTable) {
+__attribute__((target("ssse3,popcnt,bmi"))) inline uint64_t Passing16(const __m128i block,
+                                                                      __m128i lowTable,
+                                                                      __m128i highTable) {
   const __m128i nibble = _mm_set1_epi8(0x0F);
   const __m128i low = _mm_shuffle_epi8(lowTable, _mm_and_si128(block, nibble));
   const __m128i high = _mm_shuffle_epi8(highTable, _mm_and_si128(_mm_srli_epi16(block, 4), nibble));
@@ -108,9 +109,9 @@ __attribute__((target("ssse3"))) inline uint64_t Passing16(const __m128i block, 
 
 // Sixty-four bytes at a time; the first four positions of each are written whether or not
 // they exist, so that only a group with more than four (rare in text) takes a branch.
-__attribute__((target("ssse3"))) size_t FindBlocks(const PunctuationTable& table,
-                                                   const unsigned char* in, size_t from, size_t to,
-                                                   uint32_t* found) {
+__attribute__((target("ssse3,popcnt,bmi"))) size_t FindBlocks(const PunctuationTable& table,
+                                                              const unsigned char* in, size_t from,
+                                                              size_t to, uint32_t* found) {
   const __m128i lowTable = _mm_load_si128(reinterpret_cast<const __m128i*>(table.lowNibble.data()));
   const __m128i highTable =
       _mm_load_si128(reinterpret_cast<const __m128i*>(table.highNibble.data()));
@@ -143,25 +144,12 @@ __attribute__((target("ssse3"))) size_t FindBlocks(const PunctuationTable& table
   return count + FindScalar(table, in, i, to, found + count);
 }
 
-bool HasBlocks() {
-  static const bool supported = __builtin_cpu_supports("ssse3");
-  return supported;
-}
 #endif
-
-size_t Find(const PunctuationTable& table, const unsigned char* in, size_t from, size_t to,
-            uint32_t* found) {
-#if defined(__x86_64__)
-  if (HasBlocks()) {
-    return FindBlocks(table, in, from, to, found);
-  }
-#endif
-  return FindScalar(table, in, from, to, found);
-}
 
 // Copies [from, to) of the input; whole blocks while the input has them (what lands past the
 // span is written over later).
-inline char* CopySpan(const unsigned char* in, size_t size, size_t from, size_t to, char* out) {
+[[gnu::always_inline]] inline char* CopySpan(const unsigned char* in, size_t size, size_t from,
+                                             size_t to, char* out) {
   const size_t length = to - from;
   if (from + kBlock <= size) {
     std::memcpy(out, in + from, kBlock);
@@ -174,19 +162,18 @@ inline char* CopySpan(const unsigned char* in, size_t size, size_t from, size_t 
   return out + length;
 }
 
-}  // namespace
+using FindFunction = size_t (*)(const PunctuationTable&, const unsigned char*, size_t, size_t,
+                                uint32_t*);
 
-std::string StringCleaner::RemovePunctuation(const std::string& input) {
-  const PunctuationTable& table = PunctuationTable::Get();
-  const auto* in = reinterpret_cast<const unsigned char*>(input.data());
-  const size_t size = input.size();
-  // A replacement never makes the text longer.
-  std::string cleaned(size + kBlock, '\0');
-  Cursor at{0, cleaned.data()};
+// The whole walk, compiled once for every machine and once more where wider registers make the
+// copies cheaper (about a sixth less time on the development machine).
+[[gnu::always_inline]] inline char* Walk(const PunctuationTable& table, FindFunction find,
+                                         const unsigned char* in, size_t size, char* out) {
+  Cursor at{0, out};
   std::array<uint32_t, kChunk + kSpare> found;
   for (size_t chunk = 0; chunk < size; chunk += kChunk) {
     const size_t end = chunk + kChunk < size ? chunk + kChunk : size;
-    const size_t count = Find(table, in, chunk, end, found.data());
+    const size_t count = find(table, in, chunk, end, found.data());
     for (size_t k = 0; k < count; ++k) {
       // Inside a character just taken whole: never for a byte the filter passes (such bytes
       // begin characters), kept so that a wider filter stays correct.
@@ -198,8 +185,59 @@ std::string StringCleaner::RemovePunctuation(const std::string& input) {
       at = CleanOne(table, in, size, at);
     }
   }
-  at.out = CopySpan(in, size, at.in, size, at.out);
-  cleaned.resize(static_cast<size_t>(at.out - cleaned.data()));
+  return CopySpan(in, size, at.in, size, at.out);
+}
+
+char* WalkPlain(const PunctuationTable& table, FindFunction find, const unsigned char* in,
+                size_t size, char* out) {
+  return Walk(table, find, in, size, out);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2,popcnt,bmi"))) char* WalkWide(const PunctuationTable& table,
+                                                          FindFunction find,
+                                                          const unsigned char* in, size_t size,
+                                                          char* out) {
+  return Walk(table, find, in, size, out);
+}
+#endif
+
+// The best of the walks this processor runs, chosen once.
+struct WalkChoice {
+  FindFunction find = FindScalar;
+  char* (*walk)(const PunctuationTable&, FindFunction, const unsigned char*, size_t,
+                char*) = WalkPlain;
+
+  WalkChoice() {
+#if defined(__x86_64__)
+    const bool bits = __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
+    if (bits && __builtin_cpu_supports("ssse3")) {
+      find = FindBlocks;
+    }
+    if (bits && __builtin_cpu_supports("avx2")) {
+      walk = WalkWide;
+    }
+#endif
+  }
+
+  static const WalkChoice& Get() {
+    static const WalkChoice choice;
+    return choice;
+  }
+};
+
+}  // namespace
+
+std::string StringCleaner::RemovePunctuation(const std::string& input) {
+  const PunctuationTable& table = PunctuationTable::Get();
+  const WalkChoice& choice = WalkChoice::Get();
+  const size_t size = input.size();
+  // A replacement never makes the text longer.
+  std::string cleaned(size + kBlock, '\0');
+  const char* end =
+      choice.walk(table, choice.find, reinterpret_cast<const unsigned char*>(input.data()), size,
+                  cleaned.data());
+  cleaned.resize(static_cast<size_t>(end - cleaned.data()));
   return cleaned;
 }
 
