@@ -129,6 +129,7 @@ AgentMessage ReadSubtitle(const object& root) {
 }
 
 AgentMessage Classify(const object& root) {
+  // Every kind reads `msg_type` alike; the exit notice is the record that holds nothing else.
   BotExitMessage kind;
   ReadRecord(root, kind);
   const std::string& type = kind.msg_type;
