@@ -12,6 +12,7 @@ packages=(
   libsecret-1-dev libglib2.0-dev dbus gnome-keyring
   libboost-dev libopus-dev
   libspeexdsp-dev libespeak-ng-dev espeak-ng-data
+  libicu-dev libsimdjson-dev
 )
 
 missing=()

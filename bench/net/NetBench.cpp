@@ -10,9 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <functional>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -20,6 +18,7 @@
 
 #include "platform/engine/FrameLoop.h"
 #include "platform/net/HttpClient.h"
+#include "support/MedianRatioReporter.h"
 
 using namespace platform;
 
@@ -209,40 +208,12 @@ BENCHMARK(BM_FrameStepWith100InFlight)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-// Prints the ratio of the two sequential runs' medians after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.aggregate_name == "median") {
-        medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-      }
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const auto client = medians.find("BM_ClientSequentialGets");
-    const auto easy = medians.find("BM_EasyPerformSequentialGets");
-    if (client != medians.end() && easy != medians.end() && easy->second > 0) {
-      std::printf("client / easy perform, medians of %d sequential GETs: %.3f (target <= 1.2)\n",
-                  kSequentialGets, client->second / easy->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-    return 1;
-  }
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench::MedianRatioReporter::Main(
+      argc, argv,
+      {{"BM_ClientSequentialGets", "BM_EasyPerformSequentialGets",
+        "client / easy perform, medians of " + std::to_string(kSequentialGets) + " sequential GETs",
+        " (target <= 1.2)"}});
 }

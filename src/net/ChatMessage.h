@@ -17,6 +17,11 @@ struct ChatMessage {
   int64_t created_at{};
   std::optional<std::string> avatar{};
 
+  // An entry read from the backend fills its fields from the answer.
+  ChatMessage() = default;
+  // An entry made on this device: a new random id, no author id, no avatar.
+  ChatMessage(std::optional<std::string> content, bool fromUser, int64_t createdAt);
+
   template <class V>
   void Visit(V&& v) {
     v("id", id);
