@@ -10,7 +10,7 @@ packages=(
   libcpp-httplib-dev libsqlite3-dev
   libpugixml-dev libglm-dev
   libsecret-1-dev libglib2.0-dev dbus gnome-keyring
-  libboost-dev libopus-dev
+  libboost-dev libopus-dev libyuv-dev
 )
 
 missing=()
