@@ -25,6 +25,7 @@
 #include "shell/DriverFields.h"
 #include "shell/DriverRoom.h"
 #include "shell/DriverTree.h"
+#include "shell/DriverVideo.h"
 #include "ui/ToastUIToolkit.h"
 
 namespace shell {
@@ -127,6 +128,7 @@ Json DriverSession::Dispatch(std::string_view line) {
       {"mic", [](DriverSession&, const DriverFields& f) { return DriverRoom::Mic(f); }},
       {"audio",
        [](DriverSession& s, const DriverFields& f) { return DriverRoom::Audio(s.runtime, f); }},
+      {"video", [](DriverSession&, const DriverFields& f) { return DriverVideo::Video(f); }},
       {"quit", [](DriverSession& s, const DriverFields& f) { return s.Quit(f); }},
   };
   const std::string name = command["cmd"].get<std::string>();
