@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "devserver/AgentVideoPattern.h"
 #include "platform/rtc/RoomPeer.h"
 #include "platform/rtc/RoomToken.h"
 
@@ -26,14 +27,23 @@ bool RoomAgents::Send(const std::string& roomId) {
   {
     // A new agent for a room replaces the one there (which leaves as it goes).
     std::lock_guard lock(mutex);
+    patterns.erase(roomId);
     agents.erase(roomId);
   }
   if (!agent->Join(roomId, kAgentUserId, token)) {
     return false;
   }
   std::lock_guard lock(mutex);
+  if (testPattern) {
+    patterns[roomId] = std::make_unique<AgentVideoPattern>(*agent);
+  }
   agents[roomId] = std::move(agent);
   return true;
+}
+
+void RoomAgents::PublishTestPattern(bool on) {
+  std::lock_guard lock(mutex);
+  testPattern = on;
 }
 
 platform::rtc::RoomPeer* RoomAgents::AgentIn(const std::string& roomId) {

@@ -11,9 +11,12 @@ class RoomPeer;
 
 namespace devserver {
 
+class AgentVideoPattern;
+
 // The agents the backend sends into rooms: one peer per room, joined as user "bot" with a room
 // token of the backend's own. For now an agent is silent: it joins and stays until the backend
-// stops or sends another agent into the same room. Thread-safe.
+// stops or sends another agent into the same room. With the test pattern on, each agent publishes
+// moving colour bars as its video. Thread-safe.
 class RoomAgents {
  public:
   static constexpr const char* kAgentUserId = "bot";
@@ -26,6 +29,8 @@ class RoomAgents {
   // True once the agent has joined `roomId`.
   bool Send(const std::string& roomId);
   platform::rtc::RoomPeer* AgentIn(const std::string& roomId);
+  // For agents sent from now on; off by default.
+  void PublishTestPattern(bool on);
 
  private:
   std::string url;
@@ -33,6 +38,9 @@ class RoomAgents {
   std::string key;
   std::mutex mutex;
   std::map<std::string, std::unique_ptr<platform::rtc::RoomPeer>> agents;
+  // Declared after the agents: each stops before its peer goes.
+  bool testPattern = false;
+  std::map<std::string, std::unique_ptr<AgentVideoPattern>> patterns;
 };
 
 }  // namespace devserver

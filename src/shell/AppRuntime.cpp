@@ -46,6 +46,7 @@ AppRuntime::Settings AppRuntime::ResolveSettings(const ShellOptions& options) {
   resolved.dataDir = dataDir ? std::filesystem::path(*dataDir) : platform::DataFolder::Default();
   resolved.siteUrl = Environment("COMPANION_SITE_URL").value_or(app::AppSettings::kDefaultSiteUrl);
   resolved.caBundlePath = Environment("COMPANION_CA_BUNDLE").value_or("");
+  resolved.agentVideoPattern = Environment("COMPANION_AGENT_VIDEO") == "pattern";
   if (const auto limit = Environment("COMPANION_MAX_ANSWER_BYTES")) {
     const auto bytes = platform::UnicodeText::ParseInt(*limit);
     if (bytes && *bytes >= 0) {
@@ -128,6 +129,7 @@ bool AppRuntime::Start(std::string* error) {
         [wallStart, stepped = steppedMillis] { return wallStart + stepped->load(); });
     // The agent the backend sends into a room the app has joined.
     agents = std::make_unique<devserver::RoomAgents>(roomUrl, options.roomAppId, options.roomKey);
+    agents->PublishTestPattern(settings.agentVideoPattern);
     options.sendAgent = [room = agents.get()](const std::string& roomId) {
       return room->Send(roomId);
     };

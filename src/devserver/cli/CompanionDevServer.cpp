@@ -1,6 +1,6 @@
 // companion-devserver: the local backend on its own, for people and end-to-end tests.
 //
-//   companion-devserver [--port N] [--db FILE] [--invitation-codes A,B,C]
+//   companion-devserver [--port N] [--db FILE] [--invitation-codes A,B,C] [--agent-video pattern]
 //
 // Standard output carries one line per event, flushed at once so a reader on a pipe sees it:
 //   "Listening on http://127.0.0.1:<port>"
@@ -31,15 +31,17 @@ struct Arguments {
   int roomPort = 8081;
   std::string database = "companion-devserver.db";
   std::vector<std::string> invitationCodes = devserver::DevServerOptions::DefaultInvitationCodes();
+  bool agentVideoPattern = false;
 };
 
 void PrintUsage() {
   std::cerr << "usage: companion-devserver [--port N] [--room-port N] [--db FILE]\n"
-               "                           [--invitation-codes A,B,C]\n"
+               "                           [--invitation-codes A,B,C] [--agent-video pattern]\n"
                "  --port N                 port on 127.0.0.1 (default 8080, 0 picks a free one)\n"
                "  --room-port N            the room service's port (default 8081, 0: a free one)\n"
                "  --db FILE                SQLite database file (default companion-devserver.db)\n"
-               "  --invitation-codes LIST  comma-separated codes to seed (default COMPANION1..5)\n";
+               "  --invitation-codes LIST  comma-separated codes to seed (default COMPANION1..5)\n"
+               "  --agent-video pattern    the agent publishes moving colour bars as its video\n";
 }
 
 std::vector<std::string> SplitCommas(std::string_view text) {
@@ -73,6 +75,8 @@ bool Parse(int argc, char** argv, Arguments& out) {
       out.database = value;
     } else if (name == "--invitation-codes") {
       out.invitationCodes = SplitCommas(value);
+    } else if (name == "--agent-video" && value == "pattern") {
+      out.agentVideoPattern = true;
     } else {
       return false;
     }
@@ -115,6 +119,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     devserver::RoomAgents agents(rooms.Url(), options.roomAppId, options.roomKey);
+    agents.PublishTestPattern(arguments.agentVideoPattern);
     options.sendAgent = [&agents](const std::string& roomId) { return agents.Send(roomId); };
     devserver::DevServer server(std::move(options));
     if (!server.Start(arguments.port)) {
