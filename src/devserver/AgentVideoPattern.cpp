@@ -24,8 +24,8 @@ void AgentVideoPattern::Run() {
   const auto period = std::chrono::microseconds(1'000'000 / std::max(options.framesPerSecond, 1));
   auto next = std::chrono::steady_clock::now();
   for (int64_t index = 0;; ++index) {
-    const auto frame = platform::rtc::VideoTestPattern::Make("bars", options.width,
-                                                             options.height, 0, {}, index);
+    const auto frame =
+        platform::rtc::VideoTestPattern::Make("bars", options.width, options.height, 0, {}, index);
     if (frame && peer.PublishVideo(*frame)) {
       ++sent;
     }

@@ -23,8 +23,7 @@ class AgentVideoPattern {
   };
 
   AgentVideoPattern(platform::rtc::RoomPeer& peer, Options options);
-  explicit AgentVideoPattern(platform::rtc::RoomPeer& peer)
-      : AgentVideoPattern(peer, Options{}) {}
+  explicit AgentVideoPattern(platform::rtc::RoomPeer& peer) : AgentVideoPattern(peer, Options{}) {}
   ~AgentVideoPattern();
   AgentVideoPattern(const AgentVideoPattern&) = delete;
   AgentVideoPattern& operator=(const AgentVideoPattern&) = delete;

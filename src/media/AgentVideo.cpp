@@ -50,9 +50,8 @@ void AgentVideo::Update() {
     return;
   }
   for (const auto& room : engine->Rooms()) {
-    const bool known = std::any_of(watched.begin(), watched.end(), [&](const Watched& entry) {
-      return entry.room.lock() == room;
-    });
+    const bool known = std::any_of(watched.begin(), watched.end(),
+                                   [&](const Watched& entry) { return entry.room.lock() == room; });
     if (!known && !room->IsDestroyed()) {
       Watch(room);
     }

@@ -71,7 +71,8 @@ std::string YUVPlayer::Refusal(const platform::rtc::VideoFrame& frame) {
              std::to_string(std::max(widths[plane], 1));
     }
     // Checked before the textures are made again, so that the last good frame stays.
-    const auto needed = static_cast<size_t>(frame.lineSizes[plane]) * static_cast<size_t>(rows[plane]);
+    const auto needed =
+        static_cast<size_t>(frame.lineSizes[plane]) * static_cast<size_t>(rows[plane]);
     if (frame.planes[plane].size() < needed) {
       return std::string("the ") + kPlaneNames[plane] + " plane holds " +
              std::to_string(frame.planes[plane].size()) + " bytes, below line size x rows (" +
@@ -96,8 +97,7 @@ bool YUVPlayer::SetYUVFrame(const platform::rtc::VideoFrame& frame, std::string*
   for (size_t plane = 0; plane < 3 && refusal.empty(); ++plane) {
     std::string error;
     if (!(*textures[plane])
-             ->LoadRawTextureData(frame.planes[plane].data(), frame.planes[plane].size(),
-                                  &error)) {
+             ->LoadRawTextureData(frame.planes[plane].data(), frame.planes[plane].size(), &error)) {
       refusal = std::string("the ") + kPlaneNames[plane] + " plane is refused: " + error;
     }
   }

@@ -76,12 +76,13 @@ DriverVideo::Json DriverVideo::Video(const DriverFields& fields) {
   }
   const auto cuts = player.CutPercents();
   const auto* rect = player.GetSceneObject().GetComponent<platform::RectTransform>();
-  return Json{{"cut", Json::array({cuts[0], cuts[1], cuts[2]})},
-              {"textures", Json::array({Size(player.TextureY().get()), Size(player.TextureU().get()),
-                                        Size(player.TextureV().get())})},
-              {"rect", Json::array({rect->Size().x, rect->Size().y})},
-              {"rotation", rect->LocalEulerAngles().z},
-              {"remade", player.TexturesMade() != made}};
+  return Json{
+      {"cut", Json::array({cuts[0], cuts[1], cuts[2]})},
+      {"textures", Json::array({Size(player.TextureY().get()), Size(player.TextureU().get()),
+                                Size(player.TextureV().get())})},
+      {"rect", Json::array({rect->Size().x, rect->Size().y})},
+      {"rotation", rect->LocalEulerAngles().z},
+      {"remade", player.TexturesMade() != made}};
 }
 
 }  // namespace shell

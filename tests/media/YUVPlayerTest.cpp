@@ -84,8 +84,8 @@ void PrintTo(const GeometryCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class YUVPlayerGeometry : public YUVPlayerTest, public ::testing::WithParamInterface<GeometryCase> {
-};
+class YUVPlayerGeometry : public YUVPlayerTest,
+                          public ::testing::WithParamInterface<GeometryCase> {};
 
 }  // namespace
 
@@ -114,7 +114,8 @@ TEST_P(YUVPlayerGeometry, SizesTexturesCutsAndRectangle) {
   EXPECT_EQ(Dimensions(player.TextureY()), c.textures[0]);
   EXPECT_EQ(Dimensions(player.TextureU()), c.textures[1]);
   EXPECT_EQ(Dimensions(player.TextureV()), c.textures[2]);
-  for (auto* texture : {player.TextureY().get(), player.TextureU().get(), player.TextureV().get()}) {
+  for (auto* texture :
+       {player.TextureY().get(), player.TextureU().get(), player.TextureV().get()}) {
     EXPECT_EQ(texture->Format(), platform::TextureFormat::Alpha8);
     EXPECT_EQ(texture->MipmapCount(), 1);
   }

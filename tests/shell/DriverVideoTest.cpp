@@ -40,11 +40,9 @@ TEST_F(DriverVideo, FeedsAFrameToTheVideoElementAndSaysWhatThePlayerMadeOfIt) {
 
   EXPECT_EQ(Refused({{"cmd", "video"}, {"width", 640}, {"height", 360}, {"rotation", 45}}),
             "the frame is refused: the frame's rotation is 45 degrees, not 0, 90, 180 or 270");
-  EXPECT_EQ(Refused({{"cmd", "video"},
-                     {"width", 640},
-                     {"height", 360},
-                     {"line_sizes", {640, 320, 300}}}),
-            "the frame is refused: the V plane's line size 300 is below its width 320");
+  EXPECT_EQ(
+      Refused({{"cmd", "video"}, {"width", 640}, {"height", 360}, {"line_sizes", {640, 320, 300}}}),
+      "the frame is refused: the V plane's line size 300 is below its width 320");
   EXPECT_EQ(Refused({{"cmd", "video"}, {"width", 640}, {"height", 360}, {"line_sizes", {640}}}),
             "\"line_sizes\" must be an array of three whole numbers");
   EXPECT_EQ(Refused({{"cmd", "video"}, {"width", 64}, {"height", 36}, {"pattern", "noise"}}),

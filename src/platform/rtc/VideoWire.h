@@ -36,8 +36,7 @@ class VideoWire {
                                           const VideoFrame& frame);
   static std::optional<Header> ReadHeader(std::string_view frame);
   // The same frame with the sender replaced, the planes untouched.
-  static std::string Resend(std::string_view frame, const Header& header,
-                            std::string_view userId);
+  static std::string Resend(std::string_view frame, const Header& header, std::string_view userId);
   static std::optional<VideoFrame> ReadFrame(std::string_view frame, const Header& header);
 };
 

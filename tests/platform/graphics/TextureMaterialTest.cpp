@@ -19,7 +19,8 @@ TEST(Texture2DTest, LoadsExactlyARowByteTimesRowsAndRefusesLessWithTheCounts) {
   std::vector<uint8_t> shorter(640 * 240 - 1, 9);
   std::string error;
   EXPECT_FALSE(texture.LoadRawTextureData(shorter.data(), shorter.size(), &error));
-  EXPECT_EQ(error, "not enough texture data: 153599 bytes for 640 x 240 texels of 1 byte (153600 bytes)");
+  EXPECT_EQ(error,
+            "not enough texture data: 153599 bytes for 640 x 240 texels of 1 byte (153600 bytes)");
   // What it held stays.
   EXPECT_EQ(texture.Data().front(), 7);
 
@@ -33,9 +34,9 @@ TEST(Texture2DTest, LoadsExactlyARowByteTimesRowsAndRefusesLessWithTheCounts) {
 
 TEST(MaterialTest, ACopyHoldsTheSameValuesAndChangesApart) {
   const auto original = YuvShader::NewMaterial();
-  for (const char* name : {YuvShader::kYTex, YuvShader::kUTex, YuvShader::kVTex,
-                           YuvShader::kYCutPercent, YuvShader::kUCutPercent,
-                           YuvShader::kVCutPercent}) {
+  for (const char* name :
+       {YuvShader::kYTex, YuvShader::kUTex, YuvShader::kVTex, YuvShader::kYCutPercent,
+        YuvShader::kUCutPercent, YuvShader::kVCutPercent}) {
     EXPECT_TRUE(original->HasProperty(name)) << name;
   }
   EXPECT_EQ(original->GetFloat(YuvShader::kUCutPercent), 1.0f);
