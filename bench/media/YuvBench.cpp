@@ -50,9 +50,10 @@ void BM_YuvShaderConvert(benchmark::State& state) {
   object.AddComponent<RawImage>().SetMaterial(YuvShader::NewMaterial());
   auto& player = object.AddComponent<app::YUVPlayer>();
   player.SetYUVFrame(Frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+  ArgbImage picture;
   for (auto _ : state) {
-    auto picture = YuvShader::Convert(*player.RenderMaterial());
-    benchmark::DoNotOptimize(picture);
+    YuvShader::ConvertInto(*player.RenderMaterial(), picture);
+    benchmark::DoNotOptimize(picture.Row(0));
   }
 }
 BENCHMARK(BM_YuvShaderConvert)

@@ -9,6 +9,12 @@ ArgbImage::ArgbImage(int w, int h)
       height(std::max(h, 0)),
       bytes(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0) {}
 
+void ArgbImage::Resize(int w, int h) {
+  width = std::max(w, 0);
+  height = std::max(h, 0);
+  bytes.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+}
+
 glm::u8vec4 ArgbImage::At(int x, int y) const {
   const uint8_t* p = Row(y) + static_cast<size_t>(x) * 4;
   return {p[2], p[1], p[0], p[3]};

@@ -14,6 +14,10 @@ class ArgbImage {
   ArgbImage() = default;
   ArgbImage(int width, int height);
 
+  // Another size; the pixels are left as they are (new ones transparent black), and memory
+  // already held is reused.
+  void Resize(int width, int height);
+
   int Width() const { return width; }
   int Height() const { return height; }
   uint8_t* Row(int y) { return bytes.data() + Stride() * static_cast<size_t>(y); }

@@ -26,24 +26,33 @@ int YuvShader::VisibleWidth(float cutPercent, int width) {
 }
 
 std::optional<ArgbImage> YuvShader::Convert(const Material& material) {
+  ArgbImage picture;
+  if (!ConvertInto(material, picture)) {
+    return std::nullopt;
+  }
+  return picture;
+}
+
+bool YuvShader::ConvertInto(const Material& material, ArgbImage& picture) {
   const auto y = material.GetTexture(kYTex);
   const auto u = material.GetTexture(kUTex);
   const auto v = material.GetTexture(kVTex);
   if (!y || !u || !v || y->IsDestroyed() || u->IsDestroyed() || v->IsDestroyed()) {
-    return std::nullopt;
+    return false;
   }
   const int width = VisibleWidth(material.GetFloat(kYCutPercent), y->Width());
   const int height = y->Height();
   const int chromaWidth = std::min(VisibleWidth(material.GetFloat(kUCutPercent), u->Width()),
                                    VisibleWidth(material.GetFloat(kVCutPercent), v->Width()));
   const int chromaRows = std::min(u->Height(), v->Height());
-  ArgbImage picture(width, height);
+  picture.Resize(width, height);
   // The converter reads (n + 1) / 2 chroma samples for n pixels; an odd edge whose chroma the
   // planes do not hold repeats the pixels next to it instead.
   const int converted = std::min(width, 2 * chromaWidth);
   const int convertedRows = std::min(height, 2 * chromaRows);
   if (converted <= 0 || convertedRows <= 0) {
-    return picture;
+    std::fill(picture.Row(0), picture.Row(0) + picture.Stride() * height, 0);
+    return true;
   }
   libyuv::I420ToARGB(y->Data().data(), y->Width(), u->Data().data(), u->Width(), v->Data().data(),
                      v->Width(), picture.Row(0), static_cast<int>(picture.Stride()), converted,
@@ -57,7 +66,7 @@ std::optional<ArgbImage> YuvShader::Convert(const Material& material) {
   for (int row = convertedRows; row < height; ++row) {
     std::memcpy(picture.Row(row), picture.Row(convertedRows - 1), picture.Stride());
   }
-  return picture;
+  return true;
 }
 
 }  // namespace platform

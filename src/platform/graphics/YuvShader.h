@@ -29,6 +29,9 @@ class YuvShader {
   // The picture the material shows, as wide as the luma plane's cut share and as tall as its
   // texture. None when a texture is missing or destroyed.
   static std::optional<ArgbImage> Convert(const Material& material);
+  // The same into a picture of the caller's, whose memory is reused from frame to frame; false,
+  // and the picture untouched, when a texture is missing or destroyed.
+  static bool ConvertInto(const Material& material, ArgbImage& picture);
   // How many texels of a texture `width` wide a cut percentage covers.
   static int VisibleWidth(float cutPercent, int width);
 };
