@@ -26,6 +26,19 @@ rtc::VideoFrame Frame(int width, int height) {
                                       {padded(width), padded(width / 2), padded(width / 2)});
 }
 
+// A video image as a screen builds it.
+struct VideoImage {
+  FrameLoop loop;
+  SceneObject& object = loop.Scenes().CreateObject("Video");
+  app::YUVPlayer& player = Build(object);
+
+  static app::YUVPlayer& Build(SceneObject& object) {
+    object.AddComponent<RectTransform>().SetSizeDelta({1080, 1920});
+    object.AddComponent<RawImage>().SetMaterial(YuvShader::NewMaterial());
+    return object.AddComponent<app::YUVPlayer>();
+  }
+};
+
 // The picture libyuv makes of the planes directly: the floor for the CPU reference.
 void BM_LibyuvI420ToArgb(benchmark::State& state) {
   const auto frame = Frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -44,11 +57,8 @@ BENCHMARK(BM_LibyuvI420ToArgb)
 
 // The CPU reference of the YUV shader: the material's three textures and cut shares to a picture.
 void BM_YuvShaderConvert(benchmark::State& state) {
-  FrameLoop loop;
-  SceneObject& object = loop.Scenes().CreateObject("Video");
-  object.AddComponent<RectTransform>().SetSizeDelta({1080, 1920});
-  object.AddComponent<RawImage>().SetMaterial(YuvShader::NewMaterial());
-  auto& player = object.AddComponent<app::YUVPlayer>();
+  VideoImage image;
+  app::YUVPlayer& player = image.player;
   player.SetYUVFrame(Frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
   ArgbImage picture;
   for (auto _ : state) {
@@ -64,11 +74,8 @@ BENCHMARK(BM_YuvShaderConvert)
 // One frame through the player on the CPU side: three planes loaded into their textures and
 // handed over, the material and rectangle updated.
 void BM_YUVPlayerSetFrame(benchmark::State& state) {
-  FrameLoop loop;
-  SceneObject& object = loop.Scenes().CreateObject("Video");
-  object.AddComponent<RectTransform>().SetSizeDelta({1080, 1920});
-  object.AddComponent<RawImage>().SetMaterial(YuvShader::NewMaterial());
-  auto& player = object.AddComponent<app::YUVPlayer>();
+  VideoImage image;
+  app::YUVPlayer& player = image.player;
   const auto frame = Frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   player.SetYUVFrame(frame);
   for (auto _ : state) {
