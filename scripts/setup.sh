@@ -13,6 +13,7 @@ packages=(
   libboost-dev libopus-dev
   libspeexdsp-dev libespeak-ng-dev espeak-ng-data
   libicu-dev libsimdjson-dev
+  libyuv-dev
 )
 
 missing=()

@@ -46,6 +46,7 @@ AppRuntime::Settings AppRuntime::ResolveSettings(const ShellOptions& options) {
   resolved.dataDir = dataDir ? std::filesystem::path(*dataDir) : platform::DataFolder::Default();
   resolved.siteUrl = Environment("COMPANION_SITE_URL").value_or(app::AppSettings::kDefaultSiteUrl);
   resolved.caBundlePath = Environment("COMPANION_CA_BUNDLE").value_or("");
+  resolved.agentVideoPattern = Environment("COMPANION_AGENT_VIDEO") == "pattern";
   if (const auto limit = Environment("COMPANION_MAX_ANSWER_BYTES")) {
     const auto bytes = platform::UnicodeText::ParseInt(*limit);
     if (bytes && *bytes >= 0) {
@@ -135,6 +136,7 @@ bool AppRuntime::Start(std::string* error) {
     try {
       localBackend = std::make_unique<devserver::DevServer>(options);
       agents = std::make_unique<devserver::RoomAgents>(roomUrl, *localBackend);
+      agents->PublishTestPattern(settings.agentVideoPattern);
     } catch (const std::exception& e) {
       if (error != nullptr) {
         *error = std::string("the local backend cannot open its database or its log: ") + e.what();

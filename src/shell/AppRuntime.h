@@ -47,6 +47,9 @@ class AppRuntime {
     std::string caBundlePath;
     // Larger answers are refused.
     size_t maxAnswerBytes = 16 * 1024 * 1024;
+    // The local backend's agent publishes a test pattern as its video (COMPANION_AGENT_VIDEO
+    // "pattern").
+    bool agentVideoPattern = false;
   };
 
   // The command line first, then the environment, then the defaults.

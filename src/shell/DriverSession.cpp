@@ -26,6 +26,7 @@
 #include "shell/DriverFields.h"
 #include "shell/DriverRoom.h"
 #include "shell/DriverTree.h"
+#include "shell/DriverVideo.h"
 #include "ui/ToastUIToolkit.h"
 
 namespace shell {
@@ -130,6 +131,7 @@ Json DriverSession::Dispatch(std::string_view line) {
                        const DriverFields& f) { return DriverCharacter::Describe(s.runtime, f); }},
       {"audio",
        [](DriverSession& s, const DriverFields& f) { return DriverRoom::Audio(s.runtime, f); }},
+      {"video", [](DriverSession&, const DriverFields& f) { return DriverVideo::Video(f); }},
       {"quit", [](DriverSession& s, const DriverFields& f) { return s.Quit(f); }},
   };
   const std::string name = command["cmd"].get<std::string>();

@@ -45,6 +45,8 @@ class RoomAgent {
   // The backend has answered the user's history request: an onboarding greeting may begin.
   void HistoryAnswered();
   int64_t UserId() const { return request.userId; }
+  // Its connection to the room, for what else it publishes there (a test video).
+  platform::rtc::RoomPeer& Peer() { return *peer; }
 
  private:
   struct Input {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "devserver/AgentVideoPattern.h"
 #include "devserver/DevServer.h"
 #include "devserver/agent/RoomAgent.h"
 #include "platform/rtc/RoomToken.h"
@@ -29,6 +30,7 @@ bool RoomAgents::Send(const AgentRequest& request) {
   {
     // The one there leaves as it goes.
     std::lock_guard lock(mutex);
+    patterns.erase(request.roomId);
     agents.erase(request.roomId);
   }
   auto agent = std::make_unique<RoomAgent>(url, request, backend);
@@ -36,8 +38,16 @@ bool RoomAgents::Send(const AgentRequest& request) {
     return false;
   }
   std::lock_guard lock(mutex);
+  if (testPattern) {
+    patterns[request.roomId] = std::make_unique<AgentVideoPattern>(agent->Peer());
+  }
   agents[request.roomId] = std::move(agent);
   return true;
+}
+
+void RoomAgents::PublishTestPattern(bool on) {
+  std::lock_guard lock(mutex);
+  testPattern = on;
 }
 
 void RoomAgents::HistoryAnswered(int64_t userId) {

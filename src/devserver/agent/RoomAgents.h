@@ -10,6 +10,7 @@
 
 namespace devserver {
 
+class AgentVideoPattern;
 class DevServer;
 class RoomAgent;
 
@@ -27,12 +28,17 @@ class RoomAgents {
   bool Send(const AgentRequest& request);
   // The backend has answered this user's history request.
   void HistoryAnswered(int64_t userId);
+  // For agents sent from now on: each publishes moving colour bars as its video. Off by default.
+  void PublishTestPattern(bool on);
 
  private:
   std::string url;
   DevServer& backend;
   std::mutex mutex;
   std::map<std::string, std::unique_ptr<RoomAgent>> agents;
+  // Declared after the agents: each pattern stops before its agent's peer goes.
+  bool testPattern = false;
+  std::map<std::string, std::unique_ptr<AgentVideoPattern>> patterns;
 };
 
 }  // namespace devserver

@@ -1,7 +1,7 @@
 // companion-devserver: the local backend on its own, for people and end-to-end tests.
 //
 //   companion-devserver [--port N] [--room-port N] [--db FILE] [--invitation-codes A,B,C]
-//                       [--think-ms N]
+//                       [--think-ms N] [--agent-video pattern]
 //
 // Standard output carries one line per event, flushed at once so a reader on a pipe sees it:
 //   "Listening on http://127.0.0.1:<port>"
@@ -34,16 +34,19 @@ struct Arguments {
   std::string database = "companion-devserver.db";
   std::vector<std::string> invitationCodes = devserver::DevServerOptions::DefaultInvitationCodes();
   std::chrono::milliseconds thinkTime = devserver::AgentSettings{}.thinkTime;
+  bool agentVideoPattern = false;
 };
 
 void PrintUsage() {
   std::cerr << "usage: companion-devserver [--port N] [--room-port N] [--db FILE]\n"
                "                           [--invitation-codes A,B,C] [--think-ms N]\n"
+               "                           [--agent-video pattern]\n"
                "  --port N                 port on 127.0.0.1 (default 8080, 0 picks a free one)\n"
                "  --room-port N            the room service's port (default 8081, 0: a free one)\n"
                "  --db FILE                SQLite database file (default companion-devserver.db)\n"
                "  --invitation-codes LIST  comma-separated codes to seed (default COMPANION1..5)\n"
-               "  --think-ms N             the agent's pause before it answers (default 300)\n";
+               "  --think-ms N             the agent's pause before it answers (default 300)\n"
+               "  --agent-video pattern    the agent publishes moving colour bars as its video\n";
 }
 
 std::vector<std::string> SplitCommas(std::string_view text) {
@@ -84,6 +87,8 @@ bool Parse(int argc, char** argv, Arguments& out) {
       out.database = value;
     } else if (name == "--invitation-codes") {
       out.invitationCodes = SplitCommas(value);
+    } else if (name == "--agent-video" && value == "pattern") {
+      out.agentVideoPattern = true;
     } else {
       return false;
     }
@@ -135,6 +140,7 @@ int main(int argc, char** argv) {
     options.onHistoryAnswered = [&agents](int64_t userId) { agents->HistoryAnswered(userId); };
     devserver::DevServer server(std::move(options));
     devserver::RoomAgents roomAgents(rooms.Url(), server);
+    roomAgents.PublishTestPattern(arguments.agentVideoPattern);
     agents = &roomAgents;
     if (!server.Start(arguments.port)) {
       std::cerr << "companion-devserver: cannot listen on port " << arguments.port << "\n";

@@ -5,7 +5,9 @@
 #include "platform/log/Log.h"
 #include "platform/rtc/CaptureEncoder.h"
 #include "platform/rtc/EngineAudio.h"
+#include "platform/rtc/EngineVideo.h"
 #include "platform/rtc/RoomWire.h"
+#include "platform/rtc/VideoWire.h"
 #include "platform/rtc/WsConnection.h"
 
 namespace platform::rtc {
@@ -57,6 +59,13 @@ int Engine::Create(const std::string& id, const std::map<std::string, std::strin
   serviceLost = false;
   audio = std::make_unique<EngineAudio>(configured.capture, configured.playback);
   EngineAudio* audioOnThread = audio.get();
+  video = std::make_unique<EngineVideo>([this](std::shared_ptr<const VideoFrameEvent> event) {
+    PostToMain([this, event = std::move(event)] {
+      video->Delivered();
+      OnVideo(*event);
+    });
+  });
+  EngineVideo* videoOnThread = video.get();
   WsConnection::Handlers handlers;
   handlers.onOpen = [this] { PostToMain([this] { OnOpen(); }); };
   handlers.onText = [this](std::string text) {
@@ -65,7 +74,13 @@ int Engine::Create(const std::string& id, const std::map<std::string, std::strin
     }
     PostToMain([this, text = std::move(text)] { OnControl(text); });
   };
-  handlers.onBinary = [audioOnThread](std::string frame) { audioOnThread->OnAudio(frame); };
+  handlers.onBinary = [audioOnThread, videoOnThread](std::string frame) {
+    if (VideoWire::IsVideo(frame)) {
+      videoOnThread->OnVideo(frame);
+    } else {
+      audioOnThread->OnAudio(frame);
+    }
+  };
   handlers.onClosed = [this](const std::string& why) {
     PostToMain([this, why] {
       Log::Warning("The room service connection ended: {0}", why);
@@ -139,6 +154,7 @@ void Engine::Release() {
   encoder.reset();
   connection.reset();
   audio.reset();
+  video.reset();
   pending.clear();
   created = false;
   if (current == this) {
@@ -221,6 +237,23 @@ void Engine::OnLost() {
   pending.clear();
   for (const auto& room : Rooms()) {
     room->OnEnded();
+  }
+}
+
+uint64_t Engine::VideoFramesReceived() const {
+  return video ? video->FramesReceived() : 0;
+}
+
+uint64_t Engine::VideoFramesDropped() const {
+  return video ? video->FramesDropped() : 0;
+}
+
+void Engine::OnVideo(const VideoFrameEvent& event) {
+  const auto room = rooms.find(event.roomId);
+  if (room != rooms.end()) {
+    // Held while it runs: a handler may destroy the room.
+    const std::shared_ptr<Room> target = room->second;
+    target->OnVideoFrame(event);
   }
 }
 

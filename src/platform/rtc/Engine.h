@@ -18,6 +18,8 @@ namespace platform::rtc {
 class WsConnection;
 class EngineAudio;
 class CaptureEncoder;
+class EngineVideo;
+struct VideoFrameEvent;
 
 // The room service's client: one engine per process, which connects to the service in the
 // background when it is created and holds the rooms made through it. Main thread only; its
@@ -59,6 +61,9 @@ class Engine {
   std::vector<std::shared_ptr<Room>> Rooms() const;
   // Room messages handed to the main-thread queue so far (the driver waits on it).
   uint64_t MessagesQueued() const { return messagesQueued; }
+  // Video frames of other peers read so far, and those lost because the main thread fell behind.
+  uint64_t VideoFramesReceived() const;
+  uint64_t VideoFramesDropped() const;
 
   // For the rooms.
   bool ServiceUnreachable() const { return serviceLost; }
@@ -73,6 +78,7 @@ class Engine {
   void OnOpen();
   void OnControl(const std::string& text);
   void OnLost();
+  void OnVideo(const VideoFrameEvent& event);
   void CaptureFrame();
 
   bool created = false;
@@ -87,6 +93,7 @@ class Engine {
   FrameLoop::HookId captureHook = 0;
   std::atomic<uint64_t> messagesQueued{0};
   std::unique_ptr<EngineAudio> audio;
+  std::unique_ptr<EngineVideo> video;
   std::unique_ptr<WsConnection> connection;
   std::unique_ptr<CaptureEncoder> encoder;
 };

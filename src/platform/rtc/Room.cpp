@@ -51,6 +51,16 @@ void Room::UnsubscribeLeft(HandlerId id) {
   std::erase_if(leftHandlers, [id](const auto& entry) { return entry.first == id; });
 }
 
+Room::HandlerId Room::SubscribeVideoFrame(VideoHandler handler) {
+  const HandlerId id = nextHandler++;
+  videoHandlers.emplace_back(id, std::move(handler));
+  return id;
+}
+
+void Room::UnsubscribeVideoFrame(HandlerId id) {
+  std::erase_if(videoHandlers, [id](const auto& entry) { return entry.first == id; });
+}
+
 int Room::Join(const std::string& token, const UserInfo& info, const RoomConfig& roomConfig) {
   if (state == State::Destroyed) {
     return kDestroyed;
@@ -139,6 +149,7 @@ void Room::DropHandlers() {
   HoldToken("");
   messageHandlers.clear();
   leftHandlers.clear();
+  videoHandlers.clear();
 }
 
 void Room::OnJoined() {
@@ -161,6 +172,13 @@ void Room::OnMessage(const RoomMessageEvent& event) {
     return;
   }
   CallEach(messageHandlers, event);
+}
+
+void Room::OnVideoFrame(const VideoFrameEvent& event) {
+  if ((state != State::Joined && state != State::Joining) || !config.isAutoSubscribeVideo) {
+    return;
+  }
+  CallEach(videoHandlers, event);
 }
 
 void Room::HoldToken(const std::string& token) {

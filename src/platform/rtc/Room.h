@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/rtc/RtcTypes.h"
+#include "platform/rtc/VideoFrame.h"
 
 namespace platform::rtc {
 
@@ -24,6 +25,9 @@ class Engine;
 //   acknowledges it) and delivered on the next frame, or when the service refuses the peer, cannot
 //   be reached, or goes away. A second leave, or a leave of a room that never joined, does
 //   nothing and gives no event.
+// - Video frames of the other peers reach the video handlers in arrival order while the room is
+//   joining or joined and subscribes to video automatically; a main thread that falls far behind
+//   loses the newest frames (Engine::VideoFramesDropped counts them).
 // - Join on a room already joining or joined returns non-zero, as does a token that is not for
 //   this engine's app, this room and this user, or that has expired (checked at once, without
 //   the network; the signature is checked by the service).
@@ -31,6 +35,7 @@ class Room : public std::enable_shared_from_this<Room> {
  public:
   using MessageHandler = std::function<void(const RoomMessageEvent&)>;
   using LeftHandler = std::function<void(const LeftRoomEvent&)>;
+  using VideoHandler = std::function<void(const VideoFrameEvent&)>;
   using HandlerId = uint64_t;
 
   // Join results.
@@ -49,6 +54,9 @@ class Room : public std::enable_shared_from_this<Room> {
   void UnsubscribeMessage(HandlerId id);
   HandlerId SubscribeLeft(LeftHandler handler);
   void UnsubscribeLeft(HandlerId id);
+  // The other peers' video frames, while joined and subscribing to video automatically.
+  HandlerId SubscribeVideoFrame(VideoHandler handler);
+  void UnsubscribeVideoFrame(HandlerId id);
 
   int Join(const std::string& token, const UserInfo& user, const RoomConfig& config);
   void Leave();
@@ -69,6 +77,7 @@ class Room : public std::enable_shared_from_this<Room> {
   void OnJoined();
   void OnEnded();
   void OnMessage(const RoomMessageEvent& event);
+  void OnVideoFrame(const VideoFrameEvent& event);
   void DeliverLeft(const LeftRoomEvent& event);
   void DropHandlers();
 
@@ -95,6 +104,7 @@ class Room : public std::enable_shared_from_this<Room> {
   HandlerId nextHandler = 1;
   std::vector<std::pair<HandlerId, MessageHandler>> messageHandlers;
   std::vector<std::pair<HandlerId, LeftHandler>> leftHandlers;
+  std::vector<std::pair<HandlerId, VideoHandler>> videoHandlers;
 };
 
 }  // namespace platform::rtc

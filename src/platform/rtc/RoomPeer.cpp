@@ -8,6 +8,7 @@
 #include "platform/audio/OpusFrameDecoder.h"
 #include "platform/audio/OpusFrameEncoder.h"
 #include "platform/rtc/RoomWire.h"
+#include "platform/rtc/VideoWire.h"
 #include "platform/rtc/WsConnection.h"
 
 namespace platform::rtc {
@@ -100,6 +101,18 @@ bool RoomPeer::PublishAudio(const std::vector<int16_t>& samples) {
            sent;
   }
   return sent;
+}
+
+bool RoomPeer::PublishVideo(const VideoFrame& frame) {
+  std::string room;
+  std::string user;
+  {
+    std::lock_guard lock(mutex);
+    room = roomId;
+    user = userId;
+  }
+  auto wire = VideoWire::Frame(room, user, frame);
+  return wire && connection->SendBinary(std::move(*wire));
 }
 
 void RoomPeer::Leave() {

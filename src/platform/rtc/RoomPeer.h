@@ -13,6 +13,7 @@
 namespace platform::rtc {
 
 class WsConnection;
+struct VideoFrame;
 
 // Another peer of a room, for the agent and for tests: joins a room over its own connection,
 // sends room messages, publishes audio, and keeps what the other peers sent it, in order.
@@ -44,6 +45,8 @@ class RoomPeer {
   bool Send(const std::string& text);
   // Encodes and sends whole 20 ms frames (48 kHz mono); a trailing part frame is padded.
   bool PublishAudio(const std::vector<int16_t>& samples);
+  // Sends one frame of this peer's video stream; false when it cannot be carried or sent.
+  bool PublishVideo(const VideoFrame& frame);
   void Leave();
   // Set before joining; what arrived earlier is only kept.
   void SetHandlers(Handlers handlers);

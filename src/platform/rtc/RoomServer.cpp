@@ -14,6 +14,7 @@
 #include "platform/log/Log.h"
 #include "platform/rtc/RoomToken.h"
 #include "platform/rtc/RoomWire.h"
+#include "platform/rtc/VideoWire.h"
 
 namespace platform::rtc {
 
@@ -25,10 +26,12 @@ using Json = nlohmann::json;
 
 namespace {
 
-constexpr size_t kMaxFrameBytes = 1 << 20;
+constexpr size_t kMaxFrameBytes = VideoWire::kMaxFrameBytes;
 constexpr size_t kMaxIdBytes = 255;
-// A peer that does not read its frames is cut off rather than buffered without end.
+// A peer that does not read its frames is cut off rather than buffered without end: a few
+// seconds of audio frames, or of a large video stream.
 constexpr size_t kMaxQueuedFrames = 4096;
+constexpr size_t kMaxQueuedBytes = 96u << 20;
 
 }  // namespace
 
@@ -83,10 +86,11 @@ class Session : public std::enable_shared_from_this<Session> {
     if (closed) {
       return;
     }
-    if (queue.size() >= kMaxQueuedFrames) {
+    if (queue.size() >= kMaxQueuedFrames || queuedBytes + frame.size() > kMaxQueuedBytes) {
       End();
       return;
     }
+    queuedBytes += frame.size();
     queue.emplace_back(binary, std::move(frame));
     if (queue.size() == 1) {
       Write();
@@ -125,6 +129,8 @@ class Session : public std::enable_shared_from_this<Session> {
       self->buffer.consume(self->buffer.size());
       if (self->ws.got_text()) {
         self->OnControl(data);
+      } else if (VideoWire::IsVideo(data)) {
+        self->OnVideo(data);
       } else {
         self->OnAudio(data);
       }
@@ -142,6 +148,7 @@ class Session : public std::enable_shared_from_this<Session> {
                        self->End();
                        return;
                      }
+                     self->queuedBytes -= self->queue.front().second.size();
                      self->queue.pop_front();
                      if (!self->queue.empty() && !self->closed) {
                        self->Write();
@@ -239,12 +246,26 @@ class Session : public std::enable_shared_from_this<Session> {
                    RoomWire::AudioFrame(audio->roomId, member->second, audio->payload));
   }
 
+  void OnVideo(const std::string& frame) {
+    const auto header = VideoWire::ReadHeader(frame);
+    if (!header) {
+      return;
+    }
+    const auto member = memberships.find(header->roomId);
+    if (member == memberships.end()) {
+      return;
+    }
+    state->Deliver(header->roomId, member->second, true,
+                   VideoWire::Resend(frame, *header, member->second));
+  }
+
   websocket::stream<beast::tcp_stream> ws;
   std::shared_ptr<RoomServer::State> state;
 
  public:
   beast::flat_buffer buffer;
   std::deque<std::pair<bool, std::string>> queue;
+  size_t queuedBytes = 0;
   // room id → the user id this connection joined it as
   std::map<std::string, std::string> memberships;
 

@@ -8,8 +8,8 @@
 namespace platform::rtc {
 
 // The room service: rooms by id, peers by user id, room messages fanned out to the other peers
-// of a room, and each peer's audio stream forwarded to the others. A peer joins with a room
-// token signed with the service's key; the service checks the signature, that the token names
+// of a room, and each peer's audio and video streams forwarded to the others. A peer joins with a
+// room token signed with the service's key; the service checks the signature, that the token names
 // this room and this user, and that it has not expired, and refuses anyone else. WebSocket on
 // loopback, with its own I/O thread.
 class RoomServer {

@@ -14,6 +14,7 @@ namespace platform::rtc {
 //                     {"type":"message","room_id","from","text"}
 // Audio frames are binary: one byte of room id length, the room id, one byte of user id length,
 // the user id (the sender; the service overwrites what a client claims), then one Opus frame.
+// Video frames are binary too and start with a zero byte (see VideoWire).
 class RoomWire {
  public:
   struct Audio {

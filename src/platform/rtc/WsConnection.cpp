@@ -14,6 +14,7 @@
 #include <thread>
 #include <variant>
 
+#include "platform/rtc/VideoWire.h"
 #include "platform/rtc/WsUrl.h"
 
 namespace platform::rtc {
@@ -29,8 +30,8 @@ using PlainStream = websocket::stream<beast::tcp_stream>;
 using SecureStream = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
 
 constexpr auto kConnectTimeout = std::chrono::seconds(10);
-// Audio and control frames are small; anything larger is not from a room service.
-constexpr size_t kMaxFrameBytes = 1 << 20;
+// Video frames are the largest a room service sends; anything larger is not from one.
+constexpr size_t kMaxFrameBytes = VideoWire::kMaxFrameBytes;
 
 }  // namespace
 
