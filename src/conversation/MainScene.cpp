@@ -2,6 +2,7 @@
 
 #include "character/CharacterAssembly.h"
 #include "conversation/Home.h"
+#include "media/AgentVideo.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
@@ -13,6 +14,8 @@ namespace app {
 
 void BuildMainScene(platform::Scene& scene) {
   CharacterAssembly::Build(scene);
+  // The agent's video, when it publishes one, in a box of its own over the character.
+  AgentVideo::AttachTo(scene);
   platform::SceneObject& page = scene.CreateObject("HomePage");
   auto& document =
       page.AddComponent<platform::UIDocument>(platform::AssetPaths::Resolve("ui/main.xml"));
