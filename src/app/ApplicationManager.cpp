@@ -3,6 +3,7 @@
 #include "app/AppServices.h"
 #include "app/CredentialStore.h"
 #include "app/SceneTransitionManager.h"
+#include "app/SessionEvents.h"
 #include "net/NetworkManager.h"
 #include "net/UserInfoResponse.h"
 #include "platform/engine/Attempt.h"
@@ -165,6 +166,7 @@ void ApplicationManager::deleteUserInfo() {
   if (NetworkManager::HasInstance()) {
     NetworkManager::Instance().RemoveDefaultHeader("Authorization");
   }
+  SessionEvents::SignedOut();
 }
 
 void ApplicationManager::SwitchScene(const std::string& sceneName) {

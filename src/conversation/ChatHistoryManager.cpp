@@ -2,10 +2,14 @@
 
 #include <utility>
 
+#include "app/SessionEvents.h"
+
 namespace app {
 
 ChatHistoryManager::ChatHistoryManager() {
   LoadChatHistory();
+  // The store lives on, its contents do not: the next user of the phone must not see them.
+  SessionEvents::OnSignedOut([this] { ClearHistory(); });
 }
 
 ChatHistoryManager& ChatHistoryManager::Instance() {

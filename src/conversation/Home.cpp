@@ -11,11 +11,17 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/log/Log.h"
+#include "platform/os/Key.h"
+#include "platform/os/KeyboardHandle.h"
 #include "platform/os/OsServices.h"
+#include "platform/text/UnicodeText.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/ValueTween.h"
 #include "platform/uitree/ClickEvent.h"
 #include "platform/uitree/ElementScheduler.h"
+#include "platform/uitree/FocusInEvent.h"
+#include "platform/uitree/FocusOutEvent.h"
+#include "platform/uitree/KeyDownEvent.h"
 #include "platform/uitree/ScrollView.h"
 #include "platform/uitree/TextField.h"
 #include "platform/uitree/UIDocument.h"
@@ -160,12 +166,77 @@ void Home::BindElements() {
   OnTap(voiceIcon, [this] { OnVoiceModelSwitch(); });
   OnTap(voiceIconClear, [this] { OnClickVoiceClear(); });
   OnTap(micSwitch, [this] { OnClickMicSwitch(); });
+  OnTap(inputSend, [this] { OnClickSend(); });
+  BindTextField();
   if (voiceSwitch != nullptr) {
     voiceSwitch->BringToFront();
   }
   if (exitTextChat != nullptr) {
     exitTextChat->BringToFront();
   }
+}
+
+void Home::BindTextField() {
+  if (inputField == nullptr) {
+    return;
+  }
+  inputField->RegisterCallback<platform::FocusInEvent>(
+      [this](platform::FocusInEvent& focus) { OnFocusIn(focus.Target()); });
+  inputField->RegisterCallback<platform::FocusOutEvent>(
+      [this](platform::FocusOutEvent&) { OnFocusOut(); });
+  inputField->RegisterCallback<platform::KeyDownEvent>([this](platform::KeyDownEvent& key) {
+    if (OnInputKeyDown(key.KeyCode())) {
+      key.StopPropagation();
+    }
+  });
+}
+
+void Home::OnFocusIn(Element* target) {
+  Log::Info("文字输入框获取焦点");
+  if (dynamic_cast<platform::TextField*>(target) == nullptr) {
+    return;
+  }
+  platform::KeyboardOptions options;
+  options.text = "";
+  options.autocorrection = false;
+  options.multiline = false;
+  options.secure = false;
+  options.placeholder = "";
+  keyboard = AppServices::Current().Os().Keyboard().Open(options);
+}
+
+void Home::OnFocusOut() {
+  Log::Info("文字输入框失去焦点");
+}
+
+bool Home::OnInputKeyDown(int keyCode) {
+  Log::Info("用户按下了键: {0}", keyCode);
+  if (keyCode != static_cast<int>(platform::Key::Return) &&
+      keyCode != static_cast<int>(platform::Key::KeypadEnter)) {
+    return false;
+  }
+  // Enter never sends: only the send button and the on-screen keyboard's done key do.
+  Log::Info("用户按下回车: " + (inputField != nullptr ? inputField->Value() : std::string()));
+  return true;
+}
+
+void Home::Update() {
+  CheckKeyboard();
+}
+
+void Home::CheckKeyboard() {
+  if (!keyboard || keyboard->GetStatus() != platform::KeyboardHandle::Status::Done ||
+      inputField == nullptr) {
+    return;
+  }
+  const std::string text = inputField->Value();
+  if (platform::UnicodeText::Trim(text).empty()) {
+    return;  // a blank done keeps the handle: nothing is sent until there is text
+  }
+  Log::Info("用户点击了回车: " + text);
+  SendMessage();
+  inputField->SetValue("");
+  keyboard.reset();
 }
 
 void Home::StartOnboarding() {

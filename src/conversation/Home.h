@@ -30,14 +30,18 @@ namespace app {
 class ApplicationManager;
 class BehaviourController;
 class ChangeOnboarding;
+struct ChatMessage;
+struct SubtitleData;
+struct TextUpdateMessage;
 class ChatModeOnboardSwitcher;
 class ChatModeSwitcher;
 class UIAnimationManager;
 
 // The main screen's controller: idle, voice and text conversation (with an onboarding variant),
 // the connection to the room behind both modes, and the agent's messages. Everything runs on the
-// main thread. The screen's parts are spread over a few sources: Home.cpp (start, modes, buttons),
-// HomeConnection.cpp (the room: connect, switch, leave).
+// main thread. The screen's parts are spread over a few sources: Home.cpp (start, modes, buttons,
+// keyboard), HomeConnection.cpp (the room: connect, switch, leave), HomeAgentMessages.cpp (what
+// the agent sends), HomeChat.cpp (bubbles, history, typed text).
 class Home : public platform::Component {
  public:
   using Callback = std::function<void()>;
@@ -102,6 +106,13 @@ class Home : public platform::Component {
   void OnClickVoiceClear();
   void OnClickExitTextChat();
   void OnClickSetting();
+  void OnClickSend();
+
+  // The text field and the on-screen keyboard.
+  void OnFocusIn(platform::Element* target);
+  void OnFocusOut();
+  // True when the key was Return or keypad Enter (the event goes no further).
+  bool OnInputKeyDown(int keyCode);
 
   // Mode UI.
   void UpdateUIForTextMode();
@@ -143,7 +154,11 @@ class Home : public platform::Component {
                         const std::string& message);
   void UpdateConversationState(int StateCode);
   void NotifyChatMode(const std::string& mode);
+
+  // Bubbles, history and typed text.
+  void CreateMessageElement(const ChatMessage& message);
   void LoadChatHistory();
+  void SendMessage();
 
   // True while a mode change is still settling: the panel moving, a connection loading, the
   // capture wait after a switch to voice. Mode taps meanwhile only show the loading toast.
@@ -154,9 +169,15 @@ class Home : public platform::Component {
  protected:
   void OnEnable() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
+  void HandleSubtitle(const SubtitleData& subtitle);
+  void HandleTextUpdate(const TextUpdateMessage& update);
+  void HandleBotExit();
+  platform::Routine LoadChatHistoryRoutine();
+  void CheckKeyboard();
   void FindSceneObjects();
   void BindElements();
   void StartOnboarding();
@@ -165,6 +186,7 @@ class Home : public platform::Component {
   void MovePanel(bool open, Callback onSettled);
   void ClosePanelAtOnce();
   void ScheduleScrollToBottom();
+  void BindTextField();
   void StopConnectFlow();
   // Unsubscribes the handlers, leaves and destroys the room; releases the engine with it when
   // `releaseEngine`.

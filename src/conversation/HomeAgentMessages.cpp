@@ -1,13 +1,25 @@
 // The main screen's side of the agent's room messages: what arrives, the conversation state it
 // gives the character, and the chat mode the screen announces.
 
-#include <nlohmann/json.hpp>
+#include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "app/ApplicationManager.h"
 #include "character/BehaviourController.h"
+#include "conversation/AgentMessage.h"
+#include "conversation/AgentMessageReader.h"
+#include "conversation/ChatHistoryManager.h"
+#include "conversation/ChatMessageModel.h"
 #include "conversation/Home.h"
+#include "conversation/StringCleaner.h"
+#include "conversation/TranscriptRewrite.h"
+#include "platform/audio/AudioPlayer.h"
 #include "platform/log/Log.h"
+#include "platform/text/UnicodeText.h"
+#include "platform/uitree/Label.h"
+#include "platform/uitree/ScrollView.h"
 
 namespace app {
 
@@ -41,7 +53,94 @@ void Home::OnRoomMessageReceivedHandler(const std::string& roomID, const std::st
 
 void Home::HandleAgentReply(const std::string&, const std::string& userID,
                             const std::string& message) {
-  Log::Info("普通文本消息 - 用户: " + userID + ", 内容: " + message);
+  const auto plainText = [&] { Log::Info("普通文本消息 - 用户: " + userID + ", 内容: " + message); };
+  try {
+    const AgentMessage read = AgentMessageReader::Read(message);
+    switch (read.kind) {
+      case AgentMessage::Kind::Subtitle:
+        HandleSubtitle(read.subtitle);
+        return;
+      case AgentMessage::Kind::ConversationState: {
+        const Stage& stage = *read.conversation.Stage;
+        Log::Info("收到对话状态消息 - 轮次: {0}, 状态码: {1}, 描述: {2}", read.conversation.RoundID,
+                  stage.Code, stage.Description);
+        UpdateConversationState(stage.Code);
+        return;
+      }
+      case AgentMessage::Kind::TextUpdate:
+        HandleTextUpdate(read.textUpdate);
+        return;
+      case AgentMessage::Kind::BotExit:
+        HandleBotExit();
+        return;
+      case AgentMessage::Kind::Other:
+        plainText();
+        return;
+      case AgentMessage::Kind::Unreadable:
+        Log::Warning("消息不是JSON格式，作为普通文本消息处理: " + read.error);
+        plainText();
+        return;
+    }
+  } catch (const std::exception& e) {
+    Log::Warning(std::string("消息不是JSON格式，作为普通文本消息处理: ") + e.what());
+    plainText();
+  }
+}
+
+void Home::HandleSubtitle(const SubtitleData& subtitle) {
+  const std::string cleaned = StringCleaner::RemovePunctuation(subtitle.text);
+  Log::Info(" cleanedMessage: " + cleaned);
+  if (platform::UnicodeText::Trim(cleaned).empty()) {
+    return;
+  }
+  auto bubble = std::make_shared<platform::Label>(cleaned);
+  bubble->AddClass("chat_item");
+  const std::string self = std::to_string(userId);
+  Log::Info("收到字幕消息: " + subtitle.userId + "，" + self);
+  const bool isUser = subtitle.userId == self;
+  if (isUser) {
+    bubble->AddClass("chat_self");
+  }
+  if (chatScrollView != nullptr) {
+    chatScrollView->Add(std::move(bubble));
+  }
+  ChatHistoryManager::Instance().AddMessage(subtitle.text, isUser, subtitle.timestamp);
+  ScheduleScrollToBottom();
+}
+
+void Home::HandleTextUpdate(const TextUpdateMessage& update) {
+  Log::Info("收到打断更新消息 - 内容: {0}, 时间戳: {1}", update.content, update.timestamp);
+  ChatHistoryManager& transcript = ChatHistoryManager::Instance();
+  const auto kept =
+      TranscriptRewrite::Apply(transcript.GetAllMessages(), update.timestamp, update.content);
+  if (!kept) {
+    Log::Warning("未找到时间戳为 {0} 的消息", update.timestamp);
+    return;
+  }
+  if (chatScrollView != nullptr) {
+    chatScrollView->Clear();
+  }
+  for (const ChatMessage& entry : *kept) {
+    CreateMessageElement(entry);
+  }
+  transcript.SetMessages(*kept);
+}
+
+void Home::HandleBotExit() {
+  Log::Info("收到Bot退出消息 ");
+  LeaveRoomAndResetUI();
+  if (!isOnBoarding) {
+    return;
+  }
+  // Onboarding ends here: the fade switches the scene to its normal look when fully white.
+  isOnBoarding = false;
+  if (audioSource != nullptr) {
+    audioSource->Stop();
+  }
+  if (appManager != nullptr && appManager->MutableUserData().has_value()) {
+    appManager->MutableUserData()->onboarding = 1;
+  }
+  FadeAnimation();
 }
 
 void Home::UpdateConversationState(int StateCode) {
@@ -59,17 +158,12 @@ void Home::UpdateConversationState(int StateCode) {
 }
 
 void Home::NotifyChatMode(const std::string& mode) {
-  nlohmann::ordered_json record;
-  record["msg_type"] = "chat_form";
-  record["content"] = mode;
-  const std::string text = record.dump();
+  const std::string text = ChatMessageModel("chat_form", mode).ToJson();
   if (rtcRoom == nullptr) {
     Log::Error("rtcRoom未创建");
     return;
   }
   rtcRoom->SendRoomMessage(text);
 }
-
-void Home::LoadChatHistory() {}
 
 }  // namespace app

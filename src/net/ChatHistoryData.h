@@ -10,7 +10,8 @@ namespace app {
 
 // The history: newest message first.
 struct ChatHistoryData {
-  std::vector<ChatMessage> messages{};
+  // Absent when the answer has none; an empty list is a history without messages.
+  std::optional<std::vector<ChatMessage>> messages{};
 
   template <class V>
   void Visit(V&& v) {

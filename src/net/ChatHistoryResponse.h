@@ -12,7 +12,8 @@ namespace app {
 struct ChatHistoryResponse {
   bool success{};
   std::optional<std::string> message{};
-  ChatHistoryData data{};
+  // Absent when the answer has none.
+  std::optional<ChatHistoryData> data{};
 
   template <class V>
   void Visit(V&& v) {

@@ -104,6 +104,14 @@ void ReadValue(const nlohmann::json& json, T& field, const char* name) {
       Mismatch(name, "a string", json);
     }
     field = json.get<std::string>();
+  } else if constexpr (IsOptional<T>::value) {
+    // A record or a list that may be missing: null or absent leaves it empty.
+    if (json.is_null()) {
+      return;
+    }
+    typename T::value_type value{};
+    ReadValue(json, value, name);
+    field = std::move(value);
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (json.is_null()) {
       return;

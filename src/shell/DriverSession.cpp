@@ -21,6 +21,7 @@
 #include "shell/AppRuntime.h"
 #include "shell/DriverActions.h"
 #include "shell/DriverCharacter.h"
+#include "shell/DriverChat.h"
 #include "shell/DriverCondition.h"
 #include "shell/DriverError.h"
 #include "shell/DriverFields.h"
@@ -127,6 +128,10 @@ Json DriverSession::Dispatch(std::string_view line) {
       {"room",
        [](DriverSession& s, const DriverFields& f) { return DriverRoom::Room(s.runtime, f); }},
       {"mic", [](DriverSession&, const DriverFields& f) { return DriverRoom::Mic(f); }},
+      {"bubbles",
+       [](DriverSession& s, const DriverFields& f) { return DriverChat::Bubbles(s.runtime, f); }},
+      {"transcript", [](DriverSession&, const DriverFields& f) { return DriverChat::Transcript(f); }},
+      {"say", [](DriverSession& s, const DriverFields& f) { return DriverChat::Say(s.runtime, f); }},
       {"character", [](DriverSession& s,
                        const DriverFields& f) { return DriverCharacter::Describe(s.runtime, f); }},
       {"audio",

@@ -41,7 +41,7 @@ class HomeFixture : public ::testing::Test {
   static constexpr const char* kAccessToken = "access-token-7f3a9c21";
 
   void SetUp() override {
-    platform::Logger::Instance().SetStderrEnabled(false);
+    platform::Logger::Instance().SetStderrEnabled(getenv("HOME_TEST_LOG") != nullptr);
     ASSERT_TRUE(rooms.Start());
     std::string pattern = (std::filesystem::temp_directory_path() / "home-XXXXXX").string();
     dataDir = ::mkdtemp(pattern.data());

@@ -80,7 +80,7 @@ TEST_F(Transcript, TheStoreIsOneAndKeepsItsOwnList) {
       app::JsonRecord::Read<app::ChatHistoryData>(R"({"messages":[{"id":"b1","user_id":7,)"
                                                   R"("message_content":"旧的","isUser":false,)"
                                                   R"("created_at":100,"avatar":"a.png"}]})")
-          .messages;
+          .messages.value();
   store.SetMessages(loaded);
   loaded.clear();
   ASSERT_EQ(store.GetAllMessages().size(), 1u);

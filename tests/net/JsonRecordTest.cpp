@@ -61,10 +61,18 @@ TEST(JsonRecordRead, FillsNestedRecordsAndLists) {
       R"({"success":true,"data":{"messages":[
         {"id":"b","user_id":1,"message_content":"你好","isUser":false,"created_at":1700000000123},
         {"id":"a","message_content":"hi","isUser":true,"created_at":1700000000000}]}})");
-  ASSERT_EQ(history.data.messages.size(), 2u);
-  EXPECT_EQ(history.data.messages[0].message_content, "你好");
-  EXPECT_EQ(history.data.messages[0].created_at, 1700000000123);
-  EXPECT_TRUE(history.data.messages[1].isUser);
+  ASSERT_TRUE(history.data && history.data->messages);
+  const auto& messages = *history.data->messages;
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].message_content, "你好");
+  EXPECT_EQ(messages[0].created_at, 1700000000123);
+  EXPECT_TRUE(messages[1].isUser);
+  // Missing, null and empty stay apart.
+  EXPECT_FALSE(JsonRecord::Read<ChatHistoryResponse>(R"({"success":true})").data);
+  EXPECT_FALSE(JsonRecord::Read<ChatHistoryResponse>(R"({"success":true,"data":null})").data);
+  EXPECT_FALSE(JsonRecord::Read<ChatHistoryResponse>(R"({"success":true,"data":{}})").data->messages);
+  EXPECT_TRUE(
+      JsonRecord::Read<ChatHistoryResponse>(R"({"data":{"messages":[]}})").data->messages->empty());
 }
 
 TEST(JsonRecordRead, RejectsTextThatIsNotTheRecord) {

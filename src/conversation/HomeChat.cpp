@@ -1,0 +1,120 @@
+// The main screen's chat: bubbles built from the transcript, the recent history from the backend,
+// and the text the user types.
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/AppServices.h"
+#include "conversation/ChatHistoryManager.h"
+#include "conversation/Home.h"
+#include "conversation/StringCleaner.h"
+#include "conversation/TextChatMessage.h"
+#include "net/ChatHistoryResponse.h"
+#include "net/NetworkManager.h"
+#include "platform/engine/Attempt.h"
+#include "platform/log/Log.h"
+#include "platform/os/OsServices.h"
+#include "platform/text/UnicodeText.h"
+#include "platform/uitree/Label.h"
+#include "platform/uitree/ScrollView.h"
+#include "platform/uitree/TextField.h"
+#include "ui/ScreenToast.h"
+
+namespace app {
+
+using platform::Log;
+
+namespace {
+
+constexpr const char* kEmptyInput = "输入内容不能为空";
+
+std::shared_ptr<platform::Label> Bubble(std::string text, bool isUser) {
+  auto bubble = std::make_shared<platform::Label>(std::move(text));
+  bubble->AddClass("chat_item");
+  if (isUser) {
+    bubble->AddClass("chat_self");
+  }
+  return bubble;
+}
+
+}  // namespace
+
+void Home::CreateMessageElement(const ChatMessage& message) {
+  const auto cleaned = StringCleaner::RemovePunctuation(message.message_content);
+  if (!cleaned || platform::UnicodeText::Trim(*cleaned).empty()) {
+    return;
+  }
+  if (chatScrollView != nullptr) {
+    chatScrollView->Add(Bubble(*cleaned, message.isUser));
+  }
+}
+
+void Home::LoadChatHistory() {
+  StartRoutine(LoadChatHistoryRoutine());
+}
+
+platform::Routine Home::LoadChatHistoryRoutine() {
+  // Through the HTTP layer, so that its reactions to 400, 401 and 500 still happen.
+  const auto answer = co_await platform::Attempt(NetworkManager::Instance().GetAsync<ChatHistoryResponse>(
+      "/api/user/recent_messages?uid=" + std::to_string(userId) + "&limit=2000&direction=latest"));
+  if (!answer || !answer->success) {
+    co_return;
+  }
+  const ChatHistoryResponse& response = *answer;
+  // An answer that says success but carries no list is no history: the bubbles and the
+  // transcript stay as they are, together.
+  if (!response.data || !response.data->messages) {
+    co_return;
+  }
+  Log::Info("获取聊天历史成功");
+  std::vector<ChatMessage> messages = *response.data->messages;
+  if (chatScrollView != nullptr) {
+    chatScrollView->Clear();
+  }
+  // The backend sends the newest first.
+  std::reverse(messages.begin(), messages.end());
+  for (const ChatMessage& message : messages) {
+    CreateMessageElement(message);
+  }
+  ChatHistoryManager::Instance().SetMessages(messages);
+  ScheduleScrollToBottom();
+}
+
+void Home::SendMessage() {
+  const std::string text = inputField != nullptr ? inputField->Value() : std::string();
+  if (platform::UnicodeText::Trim(text).empty()) {
+    Log::Info(kEmptyInput);
+    ScreenToast::Show(std::string(kEmptyInput) + "!");
+    return;
+  }
+  const std::string json = TextChatMessage(text).ToJson();
+  // The echo shows the text as typed; a rebuild from the transcript shows it cleaned.
+  if (chatScrollView != nullptr) {
+    chatScrollView->Add(Bubble(text, true));
+  }
+  ChatHistoryManager::Instance().AddMessage(text, true,
+                                            AppServices::Current().Os().Clock().NowMilliseconds());
+  if (rtcRoom != nullptr) {
+    const int64_t result = rtcRoom->SendRoomMessage(json);
+    if (result < 0) {
+      Log::Error("房间消息发送失败，错误码: {0}", result);
+    } else {
+      Log::Info("房间消息发送成功，消息ID: {0}", result);
+    }
+  } else {
+    Log::Warning("RTC房间未创建，无法发送消息");
+  }
+  ScheduleScrollToBottom();
+}
+
+void Home::OnClickSend() {
+  Log::Info("Click Send!");
+  SendMessage();
+  if (inputField != nullptr) {
+    inputField->SetValue("");
+  }
+}
+
+}  // namespace app

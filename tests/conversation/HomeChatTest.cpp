@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/SessionEvents.h"
+#include "character/CharacterStateController.h"
+#include "conversation/ChatHistoryManager.h"
+#include "conversation/HomeFixture.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/os/KeyboardHandle.h"
+#include "platform/os/OsServices.h"
+#include "platform/uitree/ScrollView.h"
+#include "platform/uitree/TextElement.h"
+#include "platform/uitree/TextField.h"
+
+namespace {
+
+using Json = nlohmann::json;
+using app::ChatHistoryManager;
+using app::ChatMessage;
+
+struct Bubble {
+  std::string text;
+  bool self;
+  bool operator==(const Bubble&) const = default;
+};
+struct Entry {
+  int64_t at;
+  bool isUser;
+  std::string content;
+  bool operator==(const Entry&) const = default;
+};
+
+std::string Subtitle(const std::string& text, const std::string& user, int64_t at) {
+  return Json{{"msg_type", "subv"},
+              {"type", "subtitle"},
+              {"data", {{{"text", text}, {"userId", user}, {"timestamp", at}, {"definite", true}}}}}
+      .dump();
+}
+std::string Conv(int code) {
+  return Json{{"msg_type", "conv"}, {"RoundID", 3}, {"Stage", {{"Code", code}, {"Description", "d"}}}}
+      .dump();
+}
+
+class HomeChat : public HomeFixture {
+ protected:
+  void SetUp() override {
+    HomeFixture::SetUp();
+    ChatHistoryManager::Instance().ClearHistory();
+  }
+  void TearDown() override {
+    HomeFixture::TearDown();
+    ChatHistoryManager::Instance().ClearHistory();
+  }
+
+  void Receive(const std::string& text) { home->HandleAgentReply("room-7", "bot", text); }
+
+  std::vector<Bubble> Bubbles() {
+    std::vector<Bubble> shown;
+    for (const auto& child : home->chatScrollView->Children()) {
+      EXPECT_TRUE(child->HasClass("chat_item"));
+      shown.push_back({child->AsTextElement()->Text(), child->HasClass("chat_self")});
+    }
+    return shown;
+  }
+  static std::vector<Entry> Entries() {
+    std::vector<Entry> entries;
+    for (const ChatMessage& m : ChatHistoryManager::Instance().GetAllMessages()) {
+      entries.push_back({m.created_at, m.isUser, m.message_content.value_or("")});
+    }
+    return entries;
+  }
+  void AnswerHistory(const std::string& body, int status = 200) {
+    backend.Answer("/api/user/recent_messages", status, body);
+  }
+  static std::string History(const std::vector<Entry>& newestFirst) {
+    Json messages = Json::array();
+    int n = 0;
+    for (const Entry& e : newestFirst) {
+      messages.push_back({{"id", "m" + std::to_string(n++)},
+                          {"user_id", e.isUser ? 7 : 0},
+                          {"message_content", e.content},
+                          {"isUser", e.isUser},
+                          {"created_at", e.at},
+                          {"avatar", nullptr}});
+    }
+    return Json{{"success", true}, {"data", {{"messages", messages}}}}.dump();
+  }
+  app::CharacterStateController::CharacterState CharacterNow() {
+    return ui->Loop()
+        .Scenes()
+        .Find("mirra_ai_pro")
+        ->GetComponent<app::CharacterStateController>()
+        ->currentState;
+  }
+};
+
+TEST_F(HomeChat, EachKindOfAgentMessageIsHandledAsItsKind) {
+  using State = app::CharacterStateController::CharacterState;
+  OpenMain();
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<Bubble> bubbles;  // after this message, all of them
+    std::vector<const char*> logged;
+    std::vector<const char*> notLogged;
+  };
+  const std::vector<Case> cases = {
+      {"punctuation only", Subtitle("。，、", "bot", 100), {}, {" cleanedMessage:    "}, {"收到字幕消息"}},
+      {"the agent", Subtitle("你好，我在。", "bot", 200), {{"你好 我在 ", false}},
+       {"收到字幕消息: bot，7"}, {}},
+      {"the user itself", Subtitle("今天天气怎么样？", "7", 300),
+       {{"你好 我在 ", false}, {"今天天气怎么样？", true}}, {}, {}},
+      {"leading zeros are someone else", Subtitle("嗯", "07", 400),
+       {{"你好 我在 ", false}, {"今天天气怎么样？", true}, {"嗯", false}}, {}, {}},
+      {"state 2", Conv(2), {}, {"收到对话状态消息 - 轮次: 3, 状态码: 2, 描述: d", "智能体思考中。"}, {}},
+      {"state 4", Conv(4), {}, {"智能体被打断"}, {}},
+      {"state 7", Conv(7), {}, {"未知状态码: 7"}, {}},
+      {"not JSON", "hello there", {},
+       {"消息不是JSON格式，作为普通文本消息处理: ", "普通文本消息 - 用户: bot, 内容: hello there"}, {}},
+      {"another kind", R"({"msg_type":"ping"})", {}, {"普通文本消息 - 用户: bot, 内容: "},
+       {"消息不是JSON格式"}},
+      {"a subtitle without data", R"({"msg_type":"subv","data":[]})", {},
+       {"消息不是JSON格式，作为普通文本消息处理: "}, {}},
+      {"not UTF-8", std::string("{\"msg_type\":\"subv\",\"x\":\"\xff\"}"), {},
+       {"消息不是JSON格式，作为普通文本消息处理: "}, {}},
+  };
+  std::vector<Bubble> expected;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui->Logs().Clear();
+    Receive(c.text);
+    if (!c.bubbles.empty()) {
+      expected = c.bubbles;
+    }
+    EXPECT_EQ(Bubbles(), expected);
+    for (const char* line : c.logged) {
+      EXPECT_TRUE(ui->Logs().Contains(line)) << line;
+    }
+    for (const char* line : c.notLogged) {
+      EXPECT_FALSE(ui->Logs().Contains(line)) << line;
+    }
+  }
+  // The transcript keeps the texts as said, the bubbles show them cleaned.
+  EXPECT_EQ(Entries(), (std::vector<Entry>{{200, false, "你好，我在。"},
+                                           {300, true, "今天天气怎么样？"},
+                                           {400, false, "嗯"}}));
+  ui->Step(3);
+  EXPECT_EQ(CharacterNow(), State::Thinking) << "state 2 moved the character; 4 and 7 left it";
+  Receive(Conv(3));
+  ui->Step(3);
+  EXPECT_EQ(CharacterNow(), State::Speaking);
+  Receive(Conv(5));
+  ui->Step(3);
+  EXPECT_EQ(CharacterNow(), State::PreIdle);
+}
+
+TEST_F(HomeChat, AnInterruptionRewritesTheReplyAndDropsTheAgentsLaterOnes) {
+  OpenMain();
+  ChatHistoryManager::Instance().SetMessages({ChatMessage("问题", true, 100),
+                                              ChatMessage("回答的第一句", false, 200),
+                                              ChatMessage("回答的第二句", false, 300),
+                                              ChatMessage("又一个问题", true, 350)});
+  Receive(R"({"msg_type":"text_update","content":"回答的第","timestamp":200})");
+  EXPECT_TRUE(ui->Logs().Contains("收到打断更新消息 - 内容: 回答的第, 时间戳: 200"));
+  EXPECT_EQ(Entries(), (std::vector<Entry>{{100, true, "问题"},
+                                           {200, false, "回答的第"},
+                                           {350, true, "又一个问题"}}));
+  EXPECT_EQ(Bubbles(), (std::vector<Bubble>{{"问题", true}, {"回答的第", false}, {"又一个问题", true}}));
+
+  // Two entries of one time: the older is rewritten, both stay.
+  ChatHistoryManager::Instance().SetMessages(
+      {ChatMessage("甲", false, 500), ChatMessage("乙", false, 500)});
+  Receive(R"({"msg_type":"text_update","content":"丙","timestamp":500})");
+  EXPECT_EQ(Entries(), (std::vector<Entry>{{500, false, "丙"}, {500, false, "乙"}}));
+
+  Receive(R"({"msg_type":"text_update","content":"x","timestamp":999})");
+  EXPECT_TRUE(ui->Logs().Contains("未找到时间戳为 999 的消息"));
+  EXPECT_EQ(Entries(), (std::vector<Entry>{{500, false, "丙"}, {500, false, "乙"}}));
+}
+
+TEST_F(HomeChat, TheAgentsExitLeavesTheRoomAndEndsOnboardingWithTheFade) {
+  OpenMain();
+  StartVoice();
+  Receive(R"({"msg_type":"bot_exit"})");
+  EXPECT_TRUE(ui->Logs().Contains("收到Bot退出消息 "));
+  ASSERT_TRUE(StepUntil([&] { return Idle(); }));
+  EXPECT_FALSE(home->fadeOverlay->VisibleInHierarchy()) << "no fade outside onboarding";
+  EXPECT_EQ(manager->GetUserData()->onboarding, 1);
+
+  ui->Relaunch();  // a new launch, in onboarding
+  OpenMain(0);
+  StartText();
+  ASSERT_TRUE(home->audioSource->IsPlaying());
+  Receive(R"({"msg_type":"bot_exit"})");
+  EXPECT_FALSE(home->isOnBoarding);
+  EXPECT_FALSE(home->audioSource->IsPlaying());
+  EXPECT_EQ(manager->GetUserData()->onboarding, 1);
+  EXPECT_TRUE(home->fadeOverlay->VisibleInHierarchy()) << "the fade starts with the message";
+  ui->StepSeconds(1.9);
+  EXPECT_NE(ui->Loop().Scenes().Find("Shine_ellow"), nullptr);
+  ui->StepSeconds(0.2);
+  EXPECT_EQ(ui->Loop().Scenes().Find("Shine_ellow"), nullptr) << "the normal look at full white";
+  ui->StepSeconds(2);
+  EXPECT_FALSE(home->fadeOverlay->VisibleInHierarchy());
+  ASSERT_TRUE(StepUntil([&] { return Idle(); }));
+}
+
+TEST_F(HomeChat, TheHistoryLoadedAfterAJoinReplacesListAndTranscriptOldestFirst) {
+  AnswerHistory(History({{300, false, "C"}, {200, true, "。，"}, {100, true, "A"}}));
+  OpenMain();
+  Receive(Subtitle("在加载前", "bot", 50));
+  StartText();
+  ASSERT_TRUE(StepUntil([&] { return ui->Logs().Contains("获取聊天历史成功"); }));
+  ui->Step();
+  EXPECT_EQ(Bubbles(), (std::vector<Bubble>{{"A", true}, {"C", false}}))
+      << "a punctuation-only message gets no bubble";
+  EXPECT_EQ(Entries(),
+            (std::vector<Entry>{{100, true, "A"}, {200, true, "。，"}, {300, false, "C"}}));
+  const auto requests = backend.Requests();
+  bool asked = false;
+  for (const auto& seen : requests) {
+    asked |= seen.path == "/api/user/recent_messages?direction=latest&limit=2000&uid=7" ||
+             seen.path == "/api/user/recent_messages?uid=7&limit=2000&direction=latest";
+  }
+  EXPECT_TRUE(asked);
+}
+
+TEST_F(HomeChat, AHistoryAnswerWithoutAListChangesNothingAndAnEmptyListEmptiesBoth) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {R"({"success":false,"data":{"messages":[]}})", false},
+      {R"({"success":true})", false},
+      {R"({"success":true,"data":{}})", false},
+      {R"({"success":true,"data":{"messages":[]}})", true},
+  };
+  OpenMain();
+  for (const auto& [body, empties] : cases) {
+    SCOPED_TRACE(body);
+    ChatHistoryManager::Instance().SetMessages({ChatMessage("旧的", false, 1)});
+    home->chatScrollView->Clear();
+    home->CreateMessageElement(ChatHistoryManager::Instance().GetAllMessages()[0]);
+    AnswerHistory(body);
+    const size_t asked = Count("/api/user/recent_messages");
+    home->LoadChatHistory();
+    ASSERT_TRUE(StepUntil([&] { return Count("/api/user/recent_messages") > asked; }));
+    Settle(10);
+    EXPECT_EQ(Entries().empty(), empties);
+    EXPECT_EQ(Bubbles().empty(), empties) << "list and transcript agree";
+  }
+}
+
+TEST_F(HomeChat, TypedTextIsEchoedAsTypedRecordedAndSent) {
+  AnswerJoined(R"({"code":200})", true);
+  OpenMain();
+  ui->Services().Os().Clock().Fix(1700000000123);
+
+  // No room (the text row shows only in text mode, so the screen is called as its button would):
+  // the echo and the entry stay, nothing is sent.
+  home->inputField->SetValue("你好，在吗？");
+  home->OnClickSend();
+  EXPECT_TRUE(ui->Logs().Contains("Click Send!"));
+  EXPECT_TRUE(ui->Logs().Contains("RTC房间未创建，无法发送消息"));
+  EXPECT_EQ(Bubbles(), (std::vector<Bubble>{{"你好，在吗？", true}}));
+  EXPECT_EQ(Entries(), (std::vector<Entry>{{1700000000123, true, "你好，在吗？"}}));
+  EXPECT_EQ(ui->Text("inputField"), "");
+
+  // Blank: a toast and nothing else; the field is emptied all the same.
+  home->inputField->SetValue("   ");
+  home->OnClickSend();
+  EXPECT_TRUE(Toasted("输入内容不能为空!"));
+  EXPECT_EQ(Entries().size(), 1u);
+  EXPECT_EQ(ui->Text("inputField"), "");
+
+  // Two in one millisecond: one time, two ids.
+  StartText();
+  ASSERT_TRUE(agentJoined);
+  ASSERT_TRUE(StepUntil([&] { return ui->Logs().Contains("获取聊天历史成功"); }));
+  ui->Step();
+  EXPECT_TRUE(ChatHistoryManager::Instance().GetAllMessages().empty()) << "an empty history";
+  for (const char* text : {"第一句", " 第二句 "}) {
+    ui->Type("inputField", text);
+    ui->Tap("input_clear");
+  }
+  const auto& entries = ChatHistoryManager::Instance().GetAllMessages();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].created_at, entries[1].created_at);
+  EXPECT_NE(entries[0].id, entries[1].id);
+  EXPECT_EQ(entries[1].message_content, " 第二句 ") << "untrimmed";
+  EXPECT_TRUE(ui->Logs().Contains("房间消息发送成功，消息ID: "));
+  ASSERT_TRUE(StepUntil([&] { return AgentHeard().size() >= 3; }));
+  EXPECT_EQ(AgentHeard()[1], R"({"msg_type":"text_chat","content":"第一句"})");
+  EXPECT_EQ(AgentHeard()[2], R"({"msg_type":"text_chat","content":" 第二句 "})");
+
+  // A send the room refuses is logged with its code; the echo and the entry stay.
+  home->rtcRoom->Destroy();
+  ui->Type("inputField", "还在吗");
+  ui->Tap("input_clear");
+  EXPECT_TRUE(ui->Logs().Contains("房间消息发送失败，错误码: -3"));
+  EXPECT_EQ(Bubbles().back(), (Bubble{"还在吗", true}));
+  EXPECT_EQ(ChatHistoryManager::Instance().GetAllMessages().size(), 3u);
+}
+
+TEST_F(HomeChat, EnterNeverSendsTheKeyboardsDoneKeyDoes) {
+  OpenMain();
+  StartText();
+  platform::OnScreenKeyboard& keys = ui->Services().Os().Keyboard();
+  ui->Focus("inputField");
+  EXPECT_TRUE(ui->Logs().Contains("文字输入框获取焦点"));
+  ASSERT_NE(home->keyboard, nullptr);
+  EXPECT_FALSE(keys.LastOptions().autocorrection);
+  EXPECT_FALSE(keys.LastOptions().multiline);
+  EXPECT_FALSE(keys.LastOptions().secure);
+
+  ui->Find<platform::TextField>("inputField")->SetValue("回车不发送");
+  for (const int key : {13, 271}) {
+    ui->PressKey(key);
+    EXPECT_TRUE(ui->Logs().Contains("用户按下了键: " + std::to_string(key)));
+  }
+  EXPECT_TRUE(ui->Logs().Contains("用户按下回车: 回车不发送"));
+  ui->Step(3);
+  EXPECT_TRUE(ChatHistoryManager::Instance().GetAllMessages().empty());
+
+  // Done with blank text keeps the handle; done with text sends once and lets it go.
+  ui->Find<platform::TextField>("inputField")->SetValue("  ");
+  home->keyboard->Finish(platform::KeyboardHandle::Status::Done);
+  ui->Step(3);
+  EXPECT_NE(home->keyboard, nullptr);
+  EXPECT_TRUE(ChatHistoryManager::Instance().GetAllMessages().empty());
+  ui->Find<platform::TextField>("inputField")->SetValue("完成键发送");
+  ui->Step(3);
+  EXPECT_TRUE(ui->Logs().Contains("用户点击了回车: 完成键发送"));
+  EXPECT_EQ(home->keyboard, nullptr);
+  EXPECT_EQ(Entries(), (std::vector<Entry>{{Entries()[0].at, true, "完成键发送"}}));
+  EXPECT_EQ(ui->Text("inputField"), "");
+}
+
+TEST(TranscriptAtSignOut, IsEmptied) {
+  ChatHistoryManager::Instance().SetMessages({ChatMessage("上一个用户的话", true, 1)});
+  app::SessionEvents::SignedOut();
+  EXPECT_TRUE(ChatHistoryManager::Instance().GetAllMessages().empty());
+}
+
+}  // namespace
