@@ -493,13 +493,14 @@ void Home::SwitchChatMode(bool toTextMode) {
 }
 
 platform::SceneObject* Home::CharacterInUse() const {
-  if (isOnBoarding) {
-    platform::SceneObject* scenery = GetSceneObject().Manager().Find(kOnboardingObject);
-    auto* switcher =
-        scenery != nullptr ? scenery->GetComponentInChildren<ChatModeOnboardSwitcher>() : nullptr;
-    return switcher != nullptr ? &switcher->GetSceneObject() : nullptr;
-  }
-  return GetSceneObject().Manager().Find(kCharacterObject);
+  platform::SceneObject* scenery = GetSceneObject().Manager().Find(kOnboardingObject);
+  auto* switcher =
+      scenery != nullptr ? scenery->GetComponentInChildren<ChatModeOnboardSwitcher>() : nullptr;
+  platform::SceneObject* figure = switcher != nullptr ? &switcher->GetSceneObject() : nullptr;
+  platform::SceneObject* character = GetSceneObject().Manager().Find(kCharacterObject);
+  // The one of the mode, or, while the end of onboarding fades, the one on show.
+  platform::SceneObject* preferred = isOnBoarding ? figure : character;
+  return preferred != nullptr ? preferred : (isOnBoarding ? character : figure);
 }
 
 void Home::OnClickSetting() {

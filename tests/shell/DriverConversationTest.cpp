@@ -44,6 +44,15 @@ class DriverConversation : public DriverFixture {
     Ok({{"cmd", "until"}, {"idle", true}});
   }
 
+  // The sequence number of the latest log line, for conditions on lines written after it.
+  int64_t LogMark() {
+    const Json lines = Ok({{"cmd", "logs"}})["logs"];
+    return lines.empty() ? 0 : lines.back()["seq"].get<int64_t>();
+  }
+  void UntilLogAfter(int64_t mark, const std::string& text) {
+    Until({{"log", text}, {"since", mark}});
+  }
+
   void Until(const Json& condition) {
     Json command = condition;
     command["cmd"] = "until";
@@ -94,6 +103,79 @@ TEST_F(DriverConversation, AVoiceAndATextConversationOpenAndClose) {
   for (const Json& line : Ok({{"cmd", "logs"}})["logs"]) {
     EXPECT_EQ(line["level"] == "error" ? line["text"].get<std::string>() : "", "");
   }
+}
+
+// The local agent on the embedded default: the onboarding greeting and its fade, then, on the next
+// boot, a typed exchange, an interruption, a goodbye, and a voice turn spoken into the microphone.
+TEST_F(DriverConversation, TheLocalAgentHoldsAConversationInTextAndVoice) {
+  SignInRegisteredUser();
+  EXPECT_EQ(Ok({{"cmd", "tree"}, {"name", "guideIcon"}})["tree"]["visible"], true);
+  Ok({{"cmd", "tap"}, {"name", "text_icon"}});
+  Until({{"log", "收到Bot退出消息"}});
+  EXPECT_GE(Ok({{"cmd", "bubbles"}})["bubbles"].size(), 1u) << "the greeting was shown";
+  EXPECT_EQ(Ok({{"cmd", "character"}})["object"], "Shine_figure");
+  Ok({{"cmd", "step"}, {"frames", 125}});  // past the fade's white midpoint
+  EXPECT_EQ(Ok({{"cmd", "character"}})["object"], "mirra_ai_pro");
+  Ok({{"cmd", "step"}, {"frames", 125}});
+  Until({{"visible", "text_icon"}});
+
+  Boot();  // out of onboarding now
+  Ok({{"cmd", "step"}, {"frames", 185}});
+  Until({{"scene", "Main"}});
+  EXPECT_EQ(Ok({{"cmd", "tree"}, {"name", "guideIcon"}})["tree"]["visible"], false);
+  EXPECT_EQ(Ok({{"cmd", "character"}})["object"], "mirra_ai_pro");
+  Ok({{"cmd", "tap"}, {"name", "text_icon"}});
+  Until({{"visible", "input_wrapper"}});
+  Until({{"log", "获取聊天历史成功"}});
+
+  int64_t mark = LogMark();
+  const Json said = Ok({{"cmd", "say"}, {"text", "你叫什么名字？"}});
+  EXPECT_EQ(said["sent"], R"({"msg_type":"text_chat","content":"你叫什么名字？"})");
+  EXPECT_GE(said["result"].get<int64_t>(), 0);
+  UntilLogAfter(mark, "智能体回复完成。");
+  Json bubbles = Ok({{"cmd", "bubbles"}})["bubbles"];
+  ASSERT_GE(bubbles.size(), 3u);
+  const size_t asked = bubbles.size() - 3;
+  EXPECT_EQ(bubbles[asked]["text"], "你叫什么名字？");
+  EXPECT_EQ(bubbles[asked]["classes"], Json::array({"chat_item", "chat_self"}));
+  EXPECT_EQ(bubbles[asked + 1]["classes"], Json::array({"chat_item"}));
+  Json transcript = Ok({{"cmd", "transcript"}})["transcript"];
+  EXPECT_EQ(transcript.back()["isUser"], false);
+
+  // A second question while the first answer is being said interrupts it.
+  mark = LogMark();
+  Ok({{"cmd", "say"}, {"text", "你好"}});
+  UntilLogAfter(mark, "收到字幕消息: bot");
+  mark = LogMark();
+  Ok({{"cmd", "say"}, {"text", "谢谢"}});
+  UntilLogAfter(mark, "智能体被打断");
+  UntilLogAfter(mark, "收到打断更新消息 - 内容: 你好呀！");
+  UntilLogAfter(mark, "不客气");
+  transcript = Ok({{"cmd", "transcript"}})["transcript"];
+  bool rewritten = false;
+  for (const Json& entry : transcript) {
+    rewritten |= entry["message_content"] == "你好呀！";
+  }
+  EXPECT_TRUE(rewritten) << transcript.dump();
+
+  mark = LogMark();
+  Ok({{"cmd", "say"}, {"text", "再见"}});
+  UntilLogAfter(mark, "收到Bot退出消息");
+  Until({{"visible", "text_icon"}});
+  Ok({{"cmd", "step"}, {"frames", 30}});
+  EXPECT_EQ(Ok({{"cmd", "room"}, {"action", "state"}})["engine"], false);
+
+  // A voice turn: the agent hears speech, then a pause, and answers aloud.
+  mark = LogMark();
+  Ok({{"cmd", "tap"}, {"name", "mic_switch"}});
+  UntilLogAfter(mark, "已启动音频采集");
+  Ok({{"cmd", "mic"}, {"seconds", 1.5}});
+  UntilLogAfter(mark, "智能体聆听中。");
+  UntilLogAfter(mark, "智能体回复中。");
+  UntilLogAfter(mark, "智能体回复完成。");
+  EXPECT_GT(Ok({{"cmd", "audio"}})["heard"].get<double>(), 0.5);
+  Ok({{"cmd", "tap"}, {"name", "voice_clear"}});
+  Until({{"visible", "mic_switch"}});
 }
 
 }  // namespace
