@@ -20,6 +20,7 @@ class RoomServer;
 }
 
 namespace platform {
+class FramePainter;
 class FrameLoop;
 class FileLogSink;
 class CaptureLogSink;
@@ -47,6 +48,9 @@ class AppRuntime {
     std::string caBundlePath;
     // Larger answers are refused.
     size_t maxAnswerBytes = 16 * 1024 * 1024;
+    // The screen in logical pixels: a phone held upright.
+    float screenWidth = 360;
+    float screenHeight = 780;
   };
 
   // The command line first, then the environment, then the defaults.
@@ -61,6 +65,9 @@ class AppRuntime {
   bool Start(std::string* error);
 
   platform::FrameLoop& Loop();
+  // The picture of the screen, which the window shows and screenshots write; its documents
+  // are measured with its fonts from the start.
+  platform::FramePainter& Painter() { return *painter; }
   platform::CaptureLogSink& Logs() { return *capture; }
   bool UsesLocalBackend() const { return localBackend != nullptr; }
   const std::string& BackendUrl() const { return backendUrl; }
@@ -82,6 +89,7 @@ class AppRuntime {
   std::shared_ptr<platform::FileLogSink> fileLog;
   std::shared_ptr<platform::CaptureLogSink> capture;
   std::unique_ptr<app::AppServices> services;
+  std::unique_ptr<platform::FramePainter> painter;
   // The app's unscaled time in milliseconds, the local backend's clock.
   std::shared_ptr<std::atomic<int64_t>> steppedMillis = std::make_shared<std::atomic<int64_t>>(0);
   mutable std::mutex smsMutex;

@@ -16,6 +16,7 @@
 #include "platform/log/LogLevel.h"
 #include "platform/log/Logger.h"
 #include "platform/os/OsServices.h"
+#include "platform/paint/FramePainter.h"
 #include "platform/uitree/Document.h"
 #include "platform/uitree/UiInput.h"
 #include "shell/AppRuntime.h"
@@ -127,6 +128,7 @@ Json DriverSession::Dispatch(std::string_view line) {
       {"mic", [](DriverSession&, const DriverFields& f) { return DriverRoom::Mic(f); }},
       {"audio",
        [](DriverSession& s, const DriverFields& f) { return DriverRoom::Audio(s.runtime, f); }},
+      {"screenshot", [](DriverSession& s, const DriverFields& f) { return s.Screenshot(f); }},
       {"quit", [](DriverSession& s, const DriverFields& f) { return s.Quit(f); }},
   };
   const std::string name = command["cmd"].get<std::string>();
@@ -262,6 +264,21 @@ Json DriverSession::Display(const DriverFields& fields) {
   const bool never =
       app::AppServices::Current().Os().Display().GetSleepTimeout() == platform::SleepTimeout::Never;
   return Json{{"sleep", never ? "never" : "system"}};
+}
+
+Json DriverSession::Screenshot(const DriverFields& fields) {
+  fields.Allow({"path"});
+  if (!fields.Has("path")) {
+    throw DriverError("missing field \"path\"");
+  }
+  const std::string path = fields.String("path");
+  platform::FramePainter& painter = runtime.Painter();
+  painter.PaintFrame();
+  std::string error;
+  if (!painter.WritePng(path, &error)) {
+    throw DriverError("the screenshot cannot be written: " + error);
+  }
+  return Json{{"width", painter.PixelWidth()}, {"height", painter.PixelHeight()}};
 }
 
 Json DriverSession::Quit(const DriverFields& fields) {
