@@ -4,15 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/log/Log.h"
 #include "shell/AppRuntime.h"
 #include "shell/DriverSession.h"
 #include "shell/HeadlessWalk.h"
 #include "shell/ShellOptions.h"
+#include "shell/window/DesktopWindow.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: companion [--headless] (--walk | --drive) [--backend URL] [--data-dir DIR]\n"
+    "usage: companion [--backend URL] [--data-dir DIR] [--room-url URL]\n"
+    "       companion [--headless] (--walk | --drive) [...]\n"
+    "  (none)   the app in a window; without a display, the headless walk\n"
     "  --walk   a scripted walk through sign-in, printed as it goes\n"
     "  --drive  the automation driver: JSON commands on stdin, answers on stdout\n";
 
@@ -21,8 +25,9 @@ constexpr const char* kUsage =
 int main(int argc, char** argv) {
   const shell::ShellOptions options =
       shell::ShellOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
-  // There is no desktop window in this build, so every mode runs headless.
-  if (!options.error.empty() || options.walk == options.drive) {
+  const bool windowed = !options.headless && !options.walk && !options.drive;
+  if (!options.error.empty() || (options.walk && options.drive) ||
+      (options.headless && !options.walk && !options.drive)) {
     if (!options.error.empty()) {
       std::fprintf(stderr, "companion: %s\n", options.error.c_str());
     }
@@ -34,6 +39,15 @@ int main(int argc, char** argv) {
   if (!runtime.Start(&error)) {
     std::fprintf(stderr, "companion: %s\n", error.c_str());
     return 1;
+  }
+  if (windowed) {
+    shell::DesktopWindow window(runtime);
+    std::string why;
+    if (window.Open(&why)) {
+      return window.Run();
+    }
+    platform::Log::Warning("no window ({0}): running the headless walk instead",
+                           why);
   }
   if (options.drive) {
     // Standard output carries the protocol; log lines stay on standard error.

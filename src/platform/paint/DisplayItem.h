@@ -57,7 +57,7 @@ struct DisplayItem {
   // Figure and glow.
   FigureLook figure;
 
-  // Surface: a component's own drawing (see SurfaceHook), by its key.
+  // Surface: a component's own picture (an ElementSurface), by its address.
   uint64_t surfaceKey = 0;
   uint64_t surfaceVersion = 0;
 

@@ -7,6 +7,7 @@
 
 #include <pango/pangocairo.h>
 
+#include "platform/paint/ElementSurface.h"
 #include "platform/paint/TextLayoutCache.h"
 #include "platform/uitree/Document.h"
 #include "platform/uitree/Element.h"
@@ -131,6 +132,9 @@ void UiRecorder::RecordElement(Element& element, const Frame& parent) {
   if (style.visibility == Visibility::Visible) {
     RecordBox(element, frame);
     RecordText(element, frame);
+    if (ElementSurface::Any()) {
+      RecordSurface(element, frame);
+    }
   }
   if (element.HierarchyChildren().empty()) {
     return;
@@ -154,6 +158,21 @@ void UiRecorder::RecordElement(Element& element, const Frame& parent) {
   for (const auto& child : children) {
     RecordElement(*child, inner);
   }
+}
+
+void UiRecorder::RecordSurface(Element& element, const Frame& frame) {
+  const ElementSurface* surface = ElementSurface::Of(element);
+  if (surface == nullptr) {
+    return;
+  }
+  const UiRect& r = element.Layout().rect;
+  DisplayItem item;
+  item.kind = DisplayItem::Kind::Surface;
+  item.width = r.width;
+  item.height = r.height;
+  item.surfaceKey = reinterpret_cast<uintptr_t>(surface);
+  item.surfaceVersion = surface->Version();
+  Push(std::move(item), frame, UiRect{0, 0, r.width, r.height});
 }
 
 void UiRecorder::RecordBox(Element& element, const Frame& frame) {

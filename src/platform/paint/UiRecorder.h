@@ -32,6 +32,7 @@ class UiRecorder {
   void RecordElement(Element& element, const Frame& parent);
   void RecordBox(Element& element, const Frame& frame);
   void RecordText(Element& element, const Frame& frame);
+  void RecordSurface(Element& element, const Frame& frame);
   void Push(DisplayItem item, const Frame& frame, const UiRect& local);
 
   DisplayList& list;

@@ -58,4 +58,20 @@ void Utf8::Append(char32_t cp, std::string& out) {
   }
 }
 
+std::string Utf8::WithoutLast(std::string_view text) {
+  size_t end = text.size();
+  if (end == 0) {
+    return {};
+  }
+  size_t start = end - 1;
+  // Back over continuation bytes to their lead, at most three.
+  while (start > 0 && end - start < 4 && (static_cast<uint8_t>(text[start]) & 0xC0) == 0x80) {
+    --start;
+  }
+  if ((static_cast<uint8_t>(text[start]) & 0xC0) == 0x80) {
+    start = end - 1;
+  }
+  return std::string(text.substr(0, start));
+}
+
 }  // namespace platform
