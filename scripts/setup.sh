@@ -11,6 +11,7 @@ packages=(
   libpugixml-dev libglm-dev
   libsecret-1-dev libglib2.0-dev dbus gnome-keyring
   libboost-dev libopus-dev
+  libsdl2-dev libcairo2-dev libpango1.0-dev fonts-noto-cjk xvfb
 )
 
 missing=()

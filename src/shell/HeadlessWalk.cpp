@@ -129,7 +129,7 @@ int HeadlessWalk::Run() {
     Say("the main screen was not reached");
     return 1;
   }
-  Say("reached the main screen; signed in. The desktop window is not part of this build yet.");
+  Say("reached the main screen; signed in.");
   StepUntil([] { return false; }, 1);
   return 0;
 }
