@@ -1,3 +1,4 @@
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -23,6 +24,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto launched = std::chrono::steady_clock::now();
   const shell::ShellOptions options =
       shell::ShellOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
   const bool windowed = !options.headless && !options.walk && !options.drive;
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
   }
   if (windowed) {
     shell::DesktopWindow window(runtime);
+    window.SetLaunchTime(launched);
     std::string why;
     if (window.Open(&why)) {
       return window.Run();

@@ -101,9 +101,12 @@ bool DesktopWindow::Open(std::string* error) {
     }
     return false;
   }
-  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+  // The frame is painted already; the renderer only copies it, which the software renderer does
+  // without the start-up cost of a GPU context (for itself or for the window's surface).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (renderer == nullptr) {
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    renderer = SDL_CreateRenderer(window, -1, 0);
   }
   if (renderer == nullptr) {
     if (error != nullptr) {
@@ -253,7 +256,11 @@ void DesktopWindow::Present(bool painted) {
   }
   SDL_RenderPresent(renderer);
   needsPresent = false;
-  ++presents;
+  if (presents++ == 0) {
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - launched);
+    platform::Log::Info("window: first frame shown {0} ms after launch", took.count());
+  }
 }
 
 int DesktopWindow::Run() {

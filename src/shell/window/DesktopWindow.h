@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,6 +46,9 @@ class DesktopWindow {
   // was asked to close.
   bool RunFrame(int64_t deltaNanos);
 
+  // When the process started, for the log line that says how long the first frame took.
+  void SetLaunchTime(std::chrono::steady_clock::time_point value) { launched = value; }
+
   // Window coordinates per logical pixel (what a mouse position is divided by).
   float Scale() const { return scale; }
   uint64_t Presents() const { return presents; }
@@ -70,6 +74,7 @@ class DesktopWindow {
   bool audioStarted = false;
   bool needsPresent = true;
   uint64_t presents = 0;
+  std::chrono::steady_clock::time_point launched = std::chrono::steady_clock::now();
   platform::Document* top = nullptr;
   KeyboardPanel panel;
   std::unique_ptr<WindowInput> input;
