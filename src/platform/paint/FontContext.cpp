@@ -1,5 +1,6 @@
 #include "platform/paint/FontContext.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <pango/pangocairo.h>
@@ -61,7 +62,10 @@ PangoLayout* FontContext::MakeLayout(std::string_view text, const TextLook& look
   }
 
   if (look.width >= 0 && (look.wrap || look.ellipsis)) {
-    pango_layout_set_width(layout, PangoUnits(look.width));
+    // Deciding where to break, Pango counts the spacing after a line's last character, which
+    // the line's width leaves out: without it, a line exactly as wide as its text would break.
+    const float spacing = look.wrap ? std::max(0.0f, look.letterSpacing) : 0.0f;
+    pango_layout_set_width(layout, PangoUnits(look.width + spacing));
   }
   // Word-then-character breaking keeps closing punctuation ("，。？！") off the start of a line.
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);

@@ -1,5 +1,6 @@
 #include <pango/pangocairo.h>
 
+#include <cmath>
 #include <string>
 
 #include "PaintFixture.h"
@@ -118,6 +119,23 @@ TEST_F(PainterTest, AnIdleFramePaintsNothingAndAChangeRepaintsOnlyWhereItIs) {
   EXPECT_LE(damage.height, 2 * 24);
   EXPECT_EQ(At(160, 260), kRed);
   EXPECT_EQ(At(70, 50), kRed);
+}
+
+// A text is laid out as wide as it measured; painted in that width it must not break again, also
+// when letter spacing adds to it.
+TEST(TextLayoutTest, ATextSetInTheWidthItMeasuredKeepsItsLines) {
+  for (const float spacing : {0.0f, 4.0f}) {
+    SCOPED_TRACE(spacing);
+    TextMetricsStyle style;
+    style.fontSize = 36;
+    style.fontStyle = FontStyle::Bold;
+    style.letterSpacing = spacing;
+    const TextSize free = PangoTextMeasurer().Measure("AI伴侣", style, INFINITY);
+    TextLook look = PangoTextMeasurer::LookFor(style, free.width);
+    PangoLayout* layout = FontContext::Shared()->MakeLayout("AI伴侣", look);
+    EXPECT_EQ(pango_layout_get_line_count(layout), 1);
+    g_object_unref(layout);
+  }
 }
 
 TEST(TextLayoutTest, ClosingPunctuationNeverStartsAWrappedLine) {
