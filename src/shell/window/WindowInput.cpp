@@ -84,6 +84,7 @@ void WindowInput::Pointer(const SDL_Event& event, float scale, platform::Documen
   switch (event.type) {
     case SDL_MOUSEMOTION:
       platform::UiInput::PointerMove(*target, pointerX, pointerY);
+      ShowCursorOver(target->Pick(pointerX, pointerY));
       break;
     case SDL_MOUSEBUTTONDOWN:
       platform::UiInput::PointerDown(*target, pointerX, pointerY);
@@ -91,6 +92,42 @@ void WindowInput::Pointer(const SDL_Event& event, float scale, platform::Documen
     default:
       platform::UiInput::PointerUp(*target, pointerX, pointerY);
       break;
+  }
+}
+
+void WindowInput::ShowCursorOver(platform::Element* element) {
+  platform::Cursor shape = platform::Cursor::Default;
+  if (element != nullptr) {
+    shape = element->ResolvedStyle().cursor;
+    if (shape == platform::Cursor::Auto) {
+      // Left to the kind of element: text to edit, or something to press.
+      const std::string_view type = element->TypeName();
+      shape = type == "TextField"                      ? platform::Cursor::Text
+              : type == "Button" || type == "Toggle" ? platform::Cursor::Pointer
+                                                       : platform::Cursor::Default;
+    }
+  }
+  if (shape == shownCursor) {
+    return;
+  }
+  shownCursor = shape;
+  const SDL_SystemCursor system = shape == platform::Cursor::Text      ? SDL_SYSTEM_CURSOR_IBEAM
+                                  : shape == platform::Cursor::Pointer ? SDL_SYSTEM_CURSOR_HAND
+                                                                       : SDL_SYSTEM_CURSOR_ARROW;
+  SDL_Cursor*& cursor = cursors[static_cast<int>(system)];
+  if (cursor == nullptr) {
+    cursor = SDL_CreateSystemCursor(system);
+  }
+  if (cursor != nullptr) {
+    SDL_SetCursor(cursor);
+  }
+}
+
+WindowInput::~WindowInput() {
+  for (SDL_Cursor* cursor : cursors) {
+    if (cursor != nullptr) {
+      SDL_FreeCursor(cursor);
+    }
   }
 }
 

@@ -2,8 +2,13 @@
 
 #include <SDL.h>
 
+#include <array>
+
+#include "platform/uitree/StyleEnums.h"
+
 namespace platform {
 class Document;
+class Element;
 class KeyState;
 }  // namespace platform
 
@@ -15,10 +20,14 @@ class KeyboardPanel;
 // automation driver uses: the pointer hovers, presses and taps the topmost document (or the
 // keyboard panel, where it is shown), nothing while an overlay takes every touch (a scene
 // transition); keys go to the focused element and to the key state (the developer keys);
-// typed text to the open keyboard, else the focused text field.
+// typed text to the open keyboard, else the focused text field. The pointer's shape follows the
+// cursor style of what it is over.
 class WindowInput {
  public:
   WindowInput(KeyboardPanel& panel, platform::KeyState& keys) : panel(panel), keys(keys) {}
+  ~WindowInput();
+  WindowInput(const WindowInput&) = delete;
+  WindowInput& operator=(const WindowInput&) = delete;
 
   // `scale`: window coordinates per logical pixel. `top`: the document the pointer acts on
   // (null: none is shown).
@@ -32,12 +41,16 @@ class WindowInput {
   void Pointer(const SDL_Event& event, float scale, platform::Document* top);
   void Key(const SDL_Event& event, platform::Document* top);
   void Wheel(const SDL_Event& event, platform::Document* top);
+  // The pointer's shape from the element's cursor style (auto: by the kind of element).
+  void ShowCursorOver(platform::Element* element);
 
   KeyboardPanel& panel;
   platform::KeyState& keys;
   float pointerX = 0;
   float pointerY = 0;
   bool textInput = false;
+  platform::Cursor shownCursor = platform::Cursor::Default;
+  std::array<SDL_Cursor*, SDL_NUM_SYSTEM_CURSORS> cursors{};
 };
 
 }  // namespace shell

@@ -1,6 +1,9 @@
 #include <algorithm>
 
 #include "PaintFixture.h"
+#include "platform/paint/FigurePose.h"
+#include "platform/graphics/Animator.h"
+#include "platform/graphics/AnimatorController.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Glow.h"
@@ -85,6 +88,29 @@ TEST_F(SceneRecorderTest, TheSceneryShowsWhileItsObjectIsActiveAndOverlaysCoverE
   Paint();
   EXPECT_EQ(At(kWidth / 2, kHeight * 0.6f), (Rgb{0, 0, 0}));
   EXPECT_EQ(At(2, 2), (Rgb{0, 0, 0}));
+}
+
+TEST(FigurePoseTest, APoseBelongsToAStateAndACrossFadeBlendsTheTwo) {
+  FrameLoop loop;
+  SceneObject& object = loop.Scenes().CreateObject("figure");
+  Animator& animator = object.AddComponent<Animator>();
+  animator.SetController(AnimatorController::Parse(R"({
+    "parameters": [],
+    "layers": [{"name": "Base", "defaultState": "Idle",
+                "states": [{"name": "Idle", "length": 1.0}, {"name": "Speaking", "length": 1.0}],
+                "transitions": []}]})",
+                                                   "test"));
+  const FigureLook idle = FigurePose::OfState("Idle");
+  const FigureLook speaking = FigurePose::OfState("Speaking");
+  ASSERT_NE(idle.armLeft, speaking.armLeft);
+  EXPECT_EQ(FigurePose::Of(&animator, nullptr), idle);
+
+  animator.CrossFade("Speaking", 1.0f);
+  animator.Step(0.25f);
+  const FigureLook blended = FigurePose::Of(&animator, nullptr);
+  EXPECT_NEAR(blended.armLeft, idle.armLeft + (speaking.armLeft - idle.armLeft) * 0.25f, 0.01f);
+  animator.Step(1.0f);
+  EXPECT_EQ(FigurePose::Of(&animator, nullptr), speaking);
 }
 
 }  // namespace

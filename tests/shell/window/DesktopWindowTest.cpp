@@ -34,13 +34,20 @@ constexpr int64_t kFrame = 1'000'000'000 / 60;
 // to SDL's dummy device.
 class DesktopWindowTest : public ::testing::Test {
  protected:
+  // One X server for the suite.
+  static void SetUpTestSuite() { display = new VirtualDisplay(); }
+  static void TearDownTestSuite() {
+    delete display;
+    display = nullptr;
+  }
+
   void SetUp() override {
-    if (display.Name().empty()) {
+    if (display->Name().empty()) {
       GTEST_SKIP() << "no virtual display (Xvfb) can be started";
     }
     std::string pattern = (std::filesystem::temp_directory_path() / "window-XXXXXX").string();
     folder = ::mkdtemp(pattern.data());
-    ::setenv("DISPLAY", display.Name().c_str(), 1);
+    ::setenv("DISPLAY", display->Name().c_str(), 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (folder / "no-bus").string()).c_str(), 1);
     platform::Logger::Instance().SetStderrEnabled(false);
@@ -123,11 +130,13 @@ class DesktopWindowTest : public ::testing::Test {
     Frames(1);
   }
 
-  VirtualDisplay display;
+  static VirtualDisplay* display;
   std::filesystem::path folder;
   std::unique_ptr<AppRuntime> runtime;
   std::unique_ptr<DesktopWindow> window;
 };
+
+VirtualDisplay* DesktopWindowTest::display = nullptr;
 
 TEST_F(DesktopWindowTest, APersonSignsInWithClicksAndTypingAndTheWindowPaintsOnlyChanges) {
   ASSERT_TRUE(RunUntil([&] { return DriverCondition::SceneSettled(*runtime, "Login"); }, 20));
