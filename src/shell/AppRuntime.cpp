@@ -168,7 +168,8 @@ bool AppRuntime::Start(std::string* error) {
 
   // Layout measures text with the fonts that paint it, on the screen's size, so that what a
   // screenshot shows is what the window shows.
-  painter = std::make_unique<platform::FramePainter>(settings.screenWidth, settings.screenHeight, 1);
+  painter =
+      std::make_unique<platform::FramePainter>(settings.screenWidth, settings.screenHeight, 1);
   platform::Document::SetDefaultTextMeasurer(std::make_shared<platform::PangoTextMeasurer>());
   platform::Document::SetDefaultSize(settings.screenWidth, settings.screenHeight);
 

@@ -49,8 +49,7 @@ int main(int argc, char** argv) {
     if (window.Open(&why)) {
       return window.Run();
     }
-    platform::Log::Warning("no window ({0}): running the headless walk instead",
-                           why);
+    platform::Log::Warning("no window ({0}): running the headless walk instead", why);
   }
   if (options.drive) {
     // Standard output carries the protocol; log lines stay on standard error.

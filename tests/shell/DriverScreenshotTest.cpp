@@ -26,8 +26,8 @@ class Png {
   std::array<int, 3> At(float x, float y) const {
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
-    const uint32_t v = reinterpret_cast<const uint32_t*>(
-        data + static_cast<ptrdiff_t>(y) * stride)[static_cast<int>(x)];
+    const uint32_t v = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) *
+                                                                    stride)[static_cast<int>(x)];
     return {static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF),
             static_cast<int>(v & 0xFF)};
   }
@@ -80,8 +80,8 @@ TEST_F(DriverScreenshot, AToastPaintsItsDarkBoxAndWhiteTextWhereItIs) {
   const auto inBox = png.At(box.x + 3, box.y + box.height / 2);
   EXPECT_NEAR(inBox[0], 0.9 * 77 + 0.1 * 255, 16);
   EXPECT_TRUE(png.AnyNear(label, {255, 255, 255}, 40));
-  EXPECT_FALSE(png.AnyNear(platform::UiRect{box.x, box.y + box.height + 4, box.width, 4},
-                           inBox, 4));
+  EXPECT_FALSE(
+      png.AnyNear(platform::UiRect{box.x, box.y + box.height + 4, box.width, 4}, inBox, 4));
 }
 
 TEST_F(DriverScreenshot, APathIsNeededAndOneThatCannotBeWrittenIsRefused) {

@@ -23,8 +23,8 @@ struct Affine {
   }
   // This map applied after `inner`.
   Affine Then(const Affine& inner) const {
-    return Affine{xx * inner.xx + xy * inner.yx, yx * inner.xx + yy * inner.yx,
-                  xx * inner.xy + xy * inner.yy, yx * inner.xy + yy * inner.yy,
+    return Affine{xx * inner.xx + xy * inner.yx,      yx * inner.xx + yy * inner.yx,
+                  xx * inner.xy + xy * inner.yy,      yx * inner.xy + yy * inner.yy,
                   xx * inner.x0 + xy * inner.y0 + x0, yx * inner.x0 + yy * inner.y0 + y0};
   }
   // The bounding box of `r` mapped.

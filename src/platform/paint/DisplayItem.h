@@ -14,10 +14,10 @@ namespace platform {
 
 // A character figure's look for one frame.
 struct FigureLook {
-  float tilt = 0;      // body lean, degrees
-  float armLeft = 0;   // arm angles from hanging, degrees
+  float tilt = 0;     // body lean, degrees
+  float armLeft = 0;  // arm angles from hanging, degrees
   float armRight = 0;
-  float bounce = 0;    // head lift, in head radii
+  float bounce = 0;      // head lift, in head radii
   float eyesClosed = 0;  // 0 open .. 1 closed
   float mouthOpen = 0;   // 0 closed .. 1 wide
   friend bool operator==(const FigureLook&, const FigureLook&) = default;

@@ -56,7 +56,8 @@ PangoLayout* FontContext::MakeLayout(std::string_view text, const TextLook& look
 
   if (look.letterSpacing != 0) {
     PangoAttrList* attributes = pango_attr_list_new();
-    pango_attr_list_insert(attributes, pango_attr_letter_spacing_new(PangoUnits(look.letterSpacing)));
+    pango_attr_list_insert(attributes,
+                           pango_attr_letter_spacing_new(PangoUnits(look.letterSpacing)));
     pango_layout_set_attributes(layout, attributes);
     pango_attr_list_unref(attributes);
   }

@@ -31,8 +31,7 @@ UiRect Union(const UiRect& a, const UiRect& b) {
 }
 
 bool Overlaps(const UiRect& a, const UiRect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-         b.y < a.y + a.height;
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 }  // namespace
@@ -136,8 +135,8 @@ bool FramePainter::Paint(DisplayList list) {
   const int y0 = std::clamp(static_cast<int>(std::floor(damage.y * density)), 0, pixelHeight);
   const int x1 =
       std::clamp(static_cast<int>(std::ceil((damage.x + damage.width) * density)), 0, pixelWidth);
-  const int y1 = std::clamp(static_cast<int>(std::ceil((damage.y + damage.height) * density)), 0,
-                            pixelHeight);
+  const int y1 =
+      std::clamp(static_cast<int>(std::ceil((damage.y + damage.height) * density)), 0, pixelHeight);
   painted = std::move(list);
   invalid = false;
   if (x1 <= x0 || y1 <= y0) {

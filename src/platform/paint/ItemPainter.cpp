@@ -234,18 +234,19 @@ void ItemPainter::PaintFigure(const DisplayItem& item) {
   // Body: a dress widening to the hem.
   cairo_move_to(cr, cx - bodyHalf * 0.8, bodyTop);
   cairo_line_to(cr, cx + bodyHalf * 0.8, bodyTop);
-  cairo_curve_to(cr, cx + bodyHalf * 1.2, bodyTop + s * 0.2, cx + bodyHalf * 1.6, bodyBottom - s * 0.1,
-                 cx + bodyHalf * 1.5, bodyBottom);
+  cairo_curve_to(cr, cx + bodyHalf * 1.2, bodyTop + s * 0.2, cx + bodyHalf * 1.6,
+                 bodyBottom - s * 0.1, cx + bodyHalf * 1.5, bodyBottom);
   cairo_line_to(cr, cx - bodyHalf * 1.5, bodyBottom);
-  cairo_curve_to(cr, cx - bodyHalf * 1.6, bodyBottom - s * 0.1, cx - bodyHalf * 1.2, bodyTop + s * 0.2,
-                 cx - bodyHalf * 0.8, bodyTop);
+  cairo_curve_to(cr, cx - bodyHalf * 1.6, bodyBottom - s * 0.1, cx - bodyHalf * 1.2,
+                 bodyTop + s * 0.2, cx - bodyHalf * 0.8, bodyTop);
   cairo_close_path(cr);
   cairo_set_source_rgba(cr, 0.45, 0.62, 0.93, item.opacity);
   cairo_fill(cr);
 
   // Neck, hair behind the head, the head.
   cairo_set_source_rgba(cr, 0.96, 0.80, 0.70, item.opacity);
-  cairo_rectangle(cr, cx - headR * 0.3, headY + headR * 0.8, headR * 0.6, bodyTop - headY - headR * 0.7);
+  cairo_rectangle(cr, cx - headR * 0.3, headY + headR * 0.8, headR * 0.6,
+                  bodyTop - headY - headR * 0.7);
   cairo_fill(cr);
   cairo_set_source_rgba(cr, 0.28, 0.20, 0.18, item.opacity);
   cairo_arc(cr, cx, headY - headR * 0.05, headR * 1.15, 0, 2 * M_PI);

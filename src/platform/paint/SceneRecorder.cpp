@@ -48,8 +48,8 @@ Projected Project(const Camera& camera, const glm::vec3& world, float width, flo
   return p;
 }
 
-void PushCentred(DisplayList& list, DisplayItem item, const Projected& at, float size,
-                 float width, float height) {
+void PushCentred(DisplayList& list, DisplayItem item, const Projected& at, float size, float width,
+                 float height) {
   item.width = size;
   item.height = size;
   item.matrix = Affine::Translation(at.x - size / 2, at.y - size / 2);

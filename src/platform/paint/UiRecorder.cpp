@@ -223,8 +223,7 @@ void UiRecorder::RecordText(Element& element, const Frame& frame) {
   const float left = s.borderWidth[kLeft] + s.padding[kLeft].ResolveOrZero(frame.parentWidth);
   const float top = s.borderWidth[kTop] + s.padding[kTop].ResolveOrZero(frame.parentWidth);
   const float right = s.borderWidth[kRight] + s.padding[kRight].ResolveOrZero(frame.parentWidth);
-  const float bottom =
-      s.borderWidth[kBottom] + s.padding[kBottom].ResolveOrZero(frame.parentWidth);
+  const float bottom = s.borderWidth[kBottom] + s.padding[kBottom].ResolveOrZero(frame.parentWidth);
   const float contentWidth = std::max(0.0f, r.width - left - right);
   const float contentHeight = std::max(0.0f, r.height - top - bottom);
 

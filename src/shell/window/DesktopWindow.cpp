@@ -78,7 +78,8 @@ bool DesktopWindow::Open(std::string* error) {
   }
   videoStarted = true;
   // SDL falls back to drivers that show nothing; those count as a window only when asked for.
-  const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  const std::string driver =
+      SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
   if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
     if (error != nullptr) {
       *error = "no display";
@@ -246,10 +247,10 @@ void DesktopWindow::Present(bool painted) {
     const platform::UiRect box =
         item.matrix.MapBound(platform::UiRect{0, 0, item.width, item.height});
     const auto pixel = [density](const platform::UiRect& r) {
-      return platform::ElementSurface::PixelRect{
-          static_cast<int>(std::lround(r.x * density)), static_cast<int>(std::lround(r.y * density)),
-          static_cast<int>(std::lround(r.width * density)),
-          static_cast<int>(std::lround(r.height * density))};
+      return platform::ElementSurface::PixelRect{static_cast<int>(std::lround(r.x * density)),
+                                                 static_cast<int>(std::lround(r.y * density)),
+                                                 static_cast<int>(std::lround(r.width * density)),
+                                                 static_cast<int>(std::lround(r.height * density))};
     };
     auto* surfaceOwner = reinterpret_cast<platform::ElementSurface*>(item.surfaceKey);
     surfaceOwner->Draw(renderer, pixel(box), pixel(item.clipped ? item.clip : box));
@@ -270,8 +271,7 @@ int DesktopWindow::Run() {
     const auto now = Clock::now();
     // A stall (a dragged window, a debugger) counts as a quarter second at most.
     const int64_t delta = std::clamp<int64_t>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(now - last).count(), 1,
-        250'000'000);
+        std::chrono::duration_cast<std::chrono::nanoseconds>(now - last).count(), 1, 250'000'000);
     last = now;
     if (!RunFrame(delta)) {
       return 0;

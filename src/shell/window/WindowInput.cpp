@@ -102,9 +102,9 @@ void WindowInput::ShowCursorOver(platform::Element* element) {
     if (shape == platform::Cursor::Auto) {
       // Left to the kind of element: text to edit, or something to press.
       const std::string_view type = element->TypeName();
-      shape = type == "TextField"                      ? platform::Cursor::Text
+      shape = type == "TextField"                    ? platform::Cursor::Text
               : type == "Button" || type == "Toggle" ? platform::Cursor::Pointer
-                                                       : platform::Cursor::Default;
+                                                     : platform::Cursor::Default;
     }
   }
   if (shape == shownCursor) {

@@ -23,16 +23,17 @@ constexpr const char* kBox =
 using PainterTest = PaintFixture;
 
 TEST_F(PainterTest, ABoxPaintsItsBackgroundItsBorderSidesAndRoundedCorners) {
-  Load(std::string(kBox) +
-       ".box { border-left-width: 4px; border-left-color: #0000FF; border-top-left-radius: 20px; }");
+  Load(
+      std::string(kBox) +
+      ".box { border-left-width: 4px; border-left-color: #0000FF; border-top-left-radius: 20px; }");
   Add(std::make_shared<Element>(), "box");
   ASSERT_TRUE(Paint());
   EXPECT_EQ(At(70, 50), kRed);
-  EXPECT_EQ(At(21, 60), kBlue);     // the left border
-  EXPECT_EQ(At(70, 20.5f), kRed);   // no top border
-  EXPECT_EQ(At(21, 21), kWhite);    // outside the rounded corner
-  EXPECT_EQ(At(119, 21), kRed);     // a square corner
-  EXPECT_EQ(At(10, 10), kWhite);    // the screen's clear colour without a camera
+  EXPECT_EQ(At(21, 60), kBlue);    // the left border
+  EXPECT_EQ(At(70, 20.5f), kRed);  // no top border
+  EXPECT_EQ(At(21, 21), kWhite);   // outside the rounded corner
+  EXPECT_EQ(At(119, 21), kRed);    // a square corner
+  EXPECT_EQ(At(10, 10), kWhite);   // the screen's clear colour without a camera
 }
 
 TEST_F(PainterTest, HiddenElementsPaintNothing) {
@@ -84,8 +85,9 @@ TEST_F(PainterTest, APressedButtonPaintsItsPressedLook) {
 }
 
 TEST_F(PainterTest, TextPaintsInItsColourOnTheSideItIsAlignedTo) {
-  Load(".text { position: absolute; left: 0; top: 0; width: 200px; height: 40px;"
-       " font-size: 20px; color: #00A000; } .right { text-align: middle-right; }");
+  Load(
+      ".text { position: absolute; left: 0; top: 0; width: 200px; height: 40px;"
+      " font-size: 20px; color: #00A000; } .right { text-align: middle-right; }");
   auto label = Add(std::make_shared<Label>("你好 OK"), "text");
   Paint();
   const Rgb green{0, 160, 0};
@@ -98,8 +100,9 @@ TEST_F(PainterTest, TextPaintsInItsColourOnTheSideItIsAlignedTo) {
 }
 
 TEST_F(PainterTest, AnIdleFramePaintsNothingAndAChangeRepaintsOnlyWhereItIs) {
-  Load(std::string(kBox) + ".small { position: absolute; left: 150px; top: 250px; width: 20px;"
-                           " height: 20px; background-color: #0000FF; } .red { background-color: #FF0000; }",
+  Load(std::string(kBox) +
+           ".small { position: absolute; left: 150px; top: 250px; width: 20px;"
+           " height: 20px; background-color: #0000FF; } .red { background-color: #FF0000; }",
        2);
   Add(std::make_shared<Element>(), "box");
   auto small = Add(std::make_shared<Element>(), "small");

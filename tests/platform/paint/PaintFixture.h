@@ -56,8 +56,8 @@ class PaintFixture : public ::testing::Test {
     cairo_surface_t* s = painter->Surface();
     const int px = static_cast<int>(x * painter->Density());
     const int py = static_cast<int>(y * painter->Density());
-    const unsigned char* row =
-        cairo_image_surface_get_data(s) + static_cast<ptrdiff_t>(py) * cairo_image_surface_get_stride(s);
+    const unsigned char* row = cairo_image_surface_get_data(s) +
+                               static_cast<ptrdiff_t>(py) * cairo_image_surface_get_stride(s);
     const uint32_t v = reinterpret_cast<const uint32_t*>(row)[px];
     return Rgb{static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF),
                static_cast<int>(v & 0xFF)};

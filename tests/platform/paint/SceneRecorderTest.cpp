@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include "PaintFixture.h"
-#include "platform/paint/FigurePose.h"
 #include "platform/graphics/Animator.h"
 #include "platform/graphics/AnimatorController.h"
 #include "platform/graphics/Camera.h"
@@ -10,6 +9,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/graphics/SkinnedMesh.h"
 #include "platform/graphics/Transform.h"
+#include "platform/paint/FigurePose.h"
 
 namespace platform::testing {
 namespace {
