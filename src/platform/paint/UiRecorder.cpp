@@ -13,6 +13,7 @@
 #include "platform/uitree/Element.h"
 #include "platform/uitree/TextElement.h"
 #include "platform/uitree/TextField.h"
+#include "platform/uitree/UiTransform.h"
 
 namespace platform {
 
@@ -20,10 +21,6 @@ namespace {
 
 // Antialiased edges reach a little past a shape's box.
 constexpr float kEdge = 1;
-
-float OriginOffset(const Length& origin, float size) {
-  return origin.IsPercent() ? size * (origin.value / 100.0f) : origin.ResolveOrZero(size);
-}
 
 UiRect Intersect(const UiRect& a, const UiRect& b) {
   const float x0 = std::max(a.x, b.x);
@@ -40,20 +37,16 @@ UiRect Outset(const UiRect& r, float by) {
 // From an element's own box to its parent's: its laid-out place, translate, then rotate and
 // scale about its transform origin.
 Affine LocalMatrix(Element& element) {
-  const UiRect& r = element.Layout().rect;
+  const UiTransform::Placement p = UiTransform::PlacementOf(element);
   const ComputedStyle& s = element.ComputedNoRefresh();
-  const float tx = s.translate.x.ResolveOrZero(r.width);
-  const float ty = s.translate.y.ResolveOrZero(r.height);
-  const float cx = OriginOffset(s.transformOrigin.x, r.width);
-  const float cy = OriginOffset(s.transformOrigin.y, r.height);
-  Affine m = Affine::Translation(r.x + tx + cx, r.y + ty + cy);
+  Affine m = Affine::Translation(p.x + p.originX, p.y + p.originY);
   if (s.rotate != 0) {
     m = m.Then(Affine::Rotation(s.rotate));
   }
   if (s.scale.x != 1 || s.scale.y != 1) {
     m = m.Then(Affine::Scaling(s.scale.x, s.scale.y));
   }
-  return m.Then(Affine::Translation(-cx, -cy));
+  return m.Then(Affine::Translation(-p.originX, -p.originY));
 }
 
 bool Shows(const StyleColor& c) {
