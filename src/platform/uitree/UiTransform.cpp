@@ -17,10 +17,9 @@ UiTransform::Placement UiTransform::PlacementOf(const Element& element) {
   auto& e = const_cast<Element&>(element);
   const UiRect& r = e.Layout().rect;
   const ComputedStyle& s = e.ComputedNoRefresh();
-  return Placement{r.x + s.translate.x.ResolveOrZero(r.width),
-                   r.y + s.translate.y.ResolveOrZero(r.height),
-                   OriginOffset(s.transformOrigin.x, r.width),
-                   OriginOffset(s.transformOrigin.y, r.height)};
+  return Placement{
+      r.x + s.translate.x.ResolveOrZero(r.width), r.y + s.translate.y.ResolveOrZero(r.height),
+      OriginOffset(s.transformOrigin.x, r.width), OriginOffset(s.transformOrigin.y, r.height)};
 }
 
 UiTransform UiTransform::Local(const Element& element) {
