@@ -17,12 +17,16 @@
 #include "platform/audio/HeadlessPlayback.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/log/Logger.h"
+#include "platform/os/KeyboardHandle.h"
+#include "platform/os/OnScreenKeyboard.h"
+#include "platform/os/OsServices.h"
 #include "platform/paint/FramePainter.h"
 #include "platform/uitree/Element.h"
 #include "platform/uitree/UiInput.h"
 #include "shell/AppRuntime.h"
 #include "shell/DriverCondition.h"
 #include "shell/window/DesktopWindow.h"
+#include "shell/window/SpawnBrowser.h"
 
 namespace shell::testing {
 namespace {
@@ -59,7 +63,7 @@ class DesktopWindowTest : public ::testing::Test {
     ASSERT_TRUE(runtime->Start(&error)) << error;
     window = std::make_unique<DesktopWindow>(*runtime);
     if (!window->Open(&error)) {
-      GTEST_SKIP() << "no window on the virtual display: " << error;
+      GTEST_SKIP() << "no window on the virtual display " << display->Name() << ": " << error;
     }
   }
 
@@ -172,6 +176,31 @@ TEST_F(DesktopWindowTest, APersonSignsInWithClicksAndTypingAndTheWindowPaintsOnl
   EXPECT_FALSE(window->RunFrame(kFrame));
 }
 
+TEST_F(DesktopWindowTest, TheKeyboardPanelTakesTypingAndOnlyItsDoneKeySends) {
+  ASSERT_TRUE(RunUntil([&] { return DriverCondition::SceneSettled(*runtime, "Login"); }, 20));
+  auto handle = app::AppServices::Current().Os().Keyboard().Open({});
+  Frames(1);
+  ASSERT_TRUE(window->Panel().Shown());
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  std::string("你好a").copy(typed.text.text, sizeof(typed.text.text) - 1);
+  Push(typed);
+  for (const SDL_Keycode key : {SDLK_BACKSPACE, SDLK_RETURN, SDLK_KP_ENTER}) {
+    SDL_Event down{};
+    down.type = SDL_KEYDOWN;
+    down.key.keysym.sym = key;
+    Push(down);
+  }
+  Frames(2);
+  EXPECT_EQ(handle->Text(), "你好");
+  EXPECT_TRUE(handle->Active());  // Return is no send
+
+  Click(KeyboardPanel::kDoneName);
+  EXPECT_EQ(handle->GetStatus(), platform::KeyboardHandle::Status::Done);
+  EXPECT_EQ(handle->Text(), "你好");
+  EXPECT_FALSE(window->Panel().Shown());
+}
+
 TEST_F(DesktopWindowTest, RoomAudioIsPlayedAndCountedAndAMissingMicrophoneGivesSilence) {
   platform::HeadlessPlayback& playback = app::AppServices::Current().Playback();
   const std::vector<int16_t> voice(960, 1000);
@@ -187,6 +216,14 @@ TEST_F(DesktopWindowTest, RoomAudioIsPlayedAndCountedAndAMissingMicrophoneGivesS
   EXPECT_EQ(capture.Read(heard.data(), heard.size()), heard.size());
   EXPECT_EQ(std::count(heard.begin(), heard.end(), 0), 480);
   capture.Stop();
+}
+
+TEST(SpawnBrowser, OnlyHttpsAddressesAreOpened) {
+  SpawnBrowser browser;
+  for (const char* refused : {"http://example.test/", "file:///etc/passwd", "javascript:x", ""}) {
+    browser.OpenUrl(refused);
+  }
+  EXPECT_TRUE(browser.Opened().empty());
 }
 
 }  // namespace

@@ -45,15 +45,16 @@ class VirtualDisplay {
       close(fds[0]);
       return;
     }
-    // Xvfb writes its display number once it accepts clients.
-    char buffer[16] = {};
-    const ssize_t got = read(fds[0], buffer, sizeof(buffer) - 1);
+    // Xvfb writes its display number once it accepts clients, then a line end in a write of its
+    // own: the pipe stays open until that has come too, or the server dies of the closed pipe.
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') {
+      number += c;
+    }
     close(fds[0]);
-    if (got > 0) {
-      display = ":" + std::string(buffer, static_cast<size_t>(got));
-      while (!display.empty() && (display.back() == '\n' || display.back() == ' ')) {
-        display.pop_back();
-      }
+    if (!number.empty()) {
+      display = ":" + number;
     }
   }
   ~VirtualDisplay() {
