@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the app and runs it on its embedded default: a local backend
 # started in-process, and the app in a window; without a display, a short scripted walk through
-# sign-in, printed as it goes (--headless --walk asks for the walk).
+# sign-in, printed as it goes (--walk plays it in the window, --headless --walk without one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh

@@ -187,6 +187,14 @@ platform::FrameLoop& AppRuntime::Loop() {
   return services->Loop();
 }
 
+void AppRuntime::StepFrame(int64_t nanos) {
+  if (frameStepper) {
+    frameStepper(nanos);
+  } else {
+    Loop().StepNanos(nanos);
+  }
+}
+
 std::string AppRuntime::LatestSmsCode(const std::string& phone) const {
   std::lock_guard lock(smsMutex);
   for (auto it = smsCodes.rbegin(); it != smsCodes.rend(); ++it) {

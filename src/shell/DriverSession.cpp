@@ -152,7 +152,7 @@ Json DriverSession::Step(const DriverFields& fields) {
   const int64_t frames = fields.Integer("frames", 1, 0, kMaxFrames);
   const double dt = fields.Number("dt", kFrame, 1e-9, kMaxFrameSeconds);
   for (int64_t i = 0; i < frames; ++i) {
-    runtime.Loop().Step(dt);
+    runtime.StepFrame(platform::Time::SecondsToFrameNanos(dt));
   }
   return Json{{"time", runtime.Loop().GetTime().UnscaledTimeSeconds()}};
 }
@@ -175,7 +175,7 @@ Json DriverSession::Until(const DriverFields& fields) {
     // Virtual time never runs ahead of the wall clock, so that answers from the network (in
     // real time) arrive when they would for a person.
     std::this_thread::sleep_until(began + std::chrono::nanoseconds(waited + frame));
-    runtime.Loop().StepNanos(frame);
+    runtime.StepFrame(frame);
     waited += frame;
   }
   return Json{{"waited", Seconds(waited)}};

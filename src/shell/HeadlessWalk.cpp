@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/engine/FrameLoop.h"
+#include "platform/engine/Time.h"
 #include "platform/uitree/Element.h"
 #include "platform/uitree/UiInput.h"
 #include "shell/AppRuntime.h"
@@ -40,7 +41,7 @@ bool HeadlessWalk::StepUntil(const std::function<bool()>& done, double seconds) 
     if (done()) {
       return true;
     }
-    runtime.Loop().Step(kFrame);
+    runtime.StepFrame(platform::Time::SecondsToFrameNanos(kFrame));
     if (!runtime.Idle()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

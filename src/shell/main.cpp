@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,12 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: companion [--backend URL] [--data-dir DIR] [--room-url URL]\n"
-    "       companion [--headless] (--walk | --drive) [...]\n"
-    "  (none)   the app in a window; without a display, the headless walk\n"
-    "  --walk   a scripted walk through sign-in, printed as it goes\n"
-    "  --drive  the automation driver: JSON commands on stdin, answers on stdout\n";
+    "usage: companion [--headless] [--walk | --drive] [--backend URL] [--data-dir DIR]\n"
+    "                 [--room-url URL]\n"
+    "  (none)      the app in a window; without a display, the walk headless\n"
+    "  --walk      a scripted walk through sign-in, printed as it goes\n"
+    "  --drive     the automation driver: JSON commands on stdin, answers on stdout\n"
+    "  --headless  no window (with --walk or --drive)\n";
 
 }  // namespace
 
@@ -27,7 +29,6 @@ int main(int argc, char** argv) {
   const auto launched = std::chrono::steady_clock::now();
   const shell::ShellOptions options =
       shell::ShellOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
-  const bool windowed = !options.headless && !options.walk && !options.drive;
   if (!options.error.empty() || (options.walk && options.drive) ||
       (options.headless && !options.walk && !options.drive)) {
     if (!options.error.empty()) {
@@ -42,20 +43,31 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "companion: %s\n", error.c_str());
     return 1;
   }
-  if (windowed) {
-    shell::DesktopWindow window(runtime);
-    window.SetLaunchTime(launched);
+  std::unique_ptr<shell::DesktopWindow> window;
+  if (!options.headless) {
+    window = std::make_unique<shell::DesktopWindow>(runtime);
+    window->SetLaunchTime(launched);
     std::string why;
-    if (window.Open(&why)) {
-      return window.Run();
+    if (!window->Open(&why)) {
+      window.reset();
+      platform::Log::Warning("no window ({0}): running the headless {1} instead", why,
+                             options.drive ? "driver" : "walk");
+    } else if (!options.walk && !options.drive) {
+      return window->Run();
+    } else {
+      // The walk or the driver advances the app, and the window shows each frame.
+      runtime.SetFrameStepper([&window](int64_t nanos) { window->RunFrame(nanos); });
     }
-    platform::Log::Warning("no window ({0}): running the headless walk instead", why);
   }
+  int code = 0;
   if (options.drive) {
     // Standard output carries the protocol; log lines stay on standard error.
     // A reader that goes away should end the session through a failed write, not a signal.
     std::signal(SIGPIPE, SIG_IGN);
-    return shell::DriverSession(runtime, std::cin, std::cout).Run();
+    code = shell::DriverSession(runtime, std::cin, std::cout).Run();
+  } else {
+    code = shell::HeadlessWalk(runtime, std::cout).Run();
   }
-  return shell::HeadlessWalk(runtime, std::cout).Run();
+  runtime.SetFrameStepper(nullptr);
+  return code;
 }
