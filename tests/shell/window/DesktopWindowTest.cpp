@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "../DriverFixture.h"
 #include "VirtualDisplay.h"
 #include "app/AppServices.h"
 #include "platform/audio/HeadlessCapture.h"
@@ -36,7 +37,7 @@ constexpr int64_t kFrame = 1'000'000'000 / 60;
 // The app in a real window on a private X server, used through SDL events only: clicks at the
 // places elements are painted, text typed as the system's text input delivers it. Sound goes
 // to SDL's dummy device.
-class DesktopWindowTest : public ::testing::Test {
+class DesktopWindowTest : public DriverFixture {
  protected:
   // One X server for the suite.
   static void SetUpTestSuite() { display = new VirtualDisplay(); }
@@ -49,33 +50,24 @@ class DesktopWindowTest : public ::testing::Test {
     if (display->Name().empty()) {
       GTEST_SKIP() << "no virtual display (Xvfb) can be started";
     }
-    std::string pattern = (std::filesystem::temp_directory_path() / "window-XXXXXX").string();
-    folder = ::mkdtemp(pattern.data());
+    DriverFixture::SetUp();  // takes the desktop's DISPLAY away; the private one comes instead
     ::setenv("DISPLAY", display->Name().c_str(), 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (folder / "no-bus").string()).c_str(), 1);
-    platform::Logger::Instance().SetStderrEnabled(false);
-    AppRuntime::Settings settings;
-    settings.dataDir = folder / "data";
-    settings.siteUrl = "https://site.test";
-    runtime = std::make_unique<AppRuntime>(settings);
-    std::string error;
-    ASSERT_TRUE(runtime->Start(&error)) << error;
+    Boot();
     window = std::make_unique<DesktopWindow>(*runtime);
+    std::string error;
     if (!window->Open(&error)) {
       GTEST_SKIP() << "no window on the virtual display " << display->Name() << ": " << error;
     }
   }
 
   void TearDown() override {
-    window.reset();
-    runtime.reset();
-    platform::Logger::Instance().SetStderrEnabled(true);
-    ::unsetenv("SDL_AUDIODRIVER");
-    ::unsetenv("DISPLAY");
-    if (!folder.empty()) {
-      std::filesystem::remove_all(folder);
+    if (display->Name().empty()) {
+      return;
     }
+    window.reset();
+    ::unsetenv("SDL_AUDIODRIVER");
+    DriverFixture::TearDown();
   }
 
   // Frames at most as fast as real time, so that the local backend's answers arrive.
@@ -135,8 +127,6 @@ class DesktopWindowTest : public ::testing::Test {
   }
 
   static VirtualDisplay* display;
-  std::filesystem::path folder;
-  std::unique_ptr<AppRuntime> runtime;
   std::unique_ptr<DesktopWindow> window;
 };
 
