@@ -14,6 +14,7 @@ packages=(
   libspeexdsp-dev libespeak-ng-dev espeak-ng-data
   libicu-dev libsimdjson-dev
   libyuv-dev
+  libsdl2-dev libcairo2-dev libpango1.0-dev fonts-noto-cjk xvfb
 )
 
 missing=()

@@ -9,6 +9,7 @@
 #include "character/ChatModeSwitcher.h"
 #include "character/FaceActionController.h"
 #include "character/IdleBehaviorController.h"
+#include "platform/graphics/Glow.h"
 #include "platform/graphics/Transform.h"
 
 namespace app {
@@ -51,6 +52,7 @@ CharacterAssembly::Objects CharacterAssembly::Build(platform::Scene& scene) {
   Transform::Of(*o.shine);
   platform::SceneObject& figure = scene.CreateObject("Shine_figure", o.shine);
   Transform::Of(figure);
+  figure.AddComponent<platform::Glow>();
   o.onboardSwitcher = &figure.AddComponent<ChatModeOnboardSwitcher>();
 
   o.menu = &scene.CreateObject(kMenuName);

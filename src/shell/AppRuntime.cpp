@@ -16,11 +16,14 @@
 #include "platform/log/Log.h"
 #include "platform/log/Logger.h"
 #include "platform/net/HttpClient.h"
+#include "platform/paint/FramePainter.h"
+#include "platform/paint/PangoTextMeasurer.h"
 #include "platform/rtc/RoomServer.h"
 #include "platform/rtc/RoomToken.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/text/UnicodeText.h"
+#include "platform/uitree/Document.h"
 #include "shell/SceneCatalog.h"
 #include "shell/ShellOptions.h"
 
@@ -64,6 +67,11 @@ AppRuntime::AppRuntime(const Settings& given)
 
 AppRuntime::~AppRuntime() {
   services.reset();
+  if (painter) {
+    platform::Document::SetDefaultTextMeasurer(nullptr);
+    platform::Document::SetDefaultSize(platform::Document::kDefaultWidth,
+                                       platform::Document::kDefaultHeight);
+  }
   if (localBackend) {
     localBackend->Stop();
   }
@@ -162,6 +170,13 @@ bool AppRuntime::Start(std::string* error) {
   appSettings.roomUrl = roomUrl;
   services = std::make_unique<app::AppServices>(std::move(appSettings));
 
+  // Layout measures text with the fonts that paint it, on the screen's size, so that what a
+  // screenshot shows is what the window shows.
+  painter =
+      std::make_unique<platform::FramePainter>(settings.screenWidth, settings.screenHeight, 1);
+  platform::Document::SetDefaultTextMeasurer(std::make_shared<platform::PangoTextMeasurer>());
+  platform::Document::SetDefaultSize(settings.screenWidth, settings.screenHeight);
+
   if (localBackend) {
     // Read by the local backend's threads, written here on the main thread.
     Loop().AddHook(platform::FramePhase::FrameStart,
@@ -174,6 +189,14 @@ bool AppRuntime::Start(std::string* error) {
 
 platform::FrameLoop& AppRuntime::Loop() {
   return services->Loop();
+}
+
+void AppRuntime::StepFrame(int64_t nanos) {
+  if (frameStepper) {
+    frameStepper(nanos);
+  } else {
+    Loop().StepNanos(nanos);
+  }
 }
 
 std::string AppRuntime::LatestSmsCode(const std::string& phone) const {

@@ -20,6 +20,7 @@ class RoomServer;
 }
 
 namespace platform {
+class FramePainter;
 class FrameLoop;
 class FileLogSink;
 class CaptureLogSink;
@@ -50,6 +51,9 @@ class AppRuntime {
     // The local backend's agent publishes a test pattern as its video (COMPANION_AGENT_VIDEO
     // "pattern").
     bool agentVideoPattern = false;
+    // The screen in logical pixels: a phone held upright.
+    float screenWidth = 360;
+    float screenHeight = 780;
   };
 
   // The command line first, then the environment, then the defaults.
@@ -64,6 +68,16 @@ class AppRuntime {
   bool Start(std::string* error);
 
   platform::FrameLoop& Loop();
+  // One frame of `nanos`, as the driver and the walk advance the app: the window's frame (its
+  // input, the loop's frame, paint and present) while a window shows the app, else the loop's.
+  void StepFrame(int64_t nanos);
+  // The window's frame, or null when none shows the app.
+  void SetFrameStepper(std::function<void(int64_t nanos)> stepper) {
+    frameStepper = std::move(stepper);
+  }
+  // The picture of the screen, which the window shows and screenshots write; its documents
+  // are measured with its fonts from the start.
+  platform::FramePainter& Painter() { return *painter; }
   platform::CaptureLogSink& Logs() { return *capture; }
   bool UsesLocalBackend() const { return localBackend != nullptr; }
   const std::string& BackendUrl() const { return backendUrl; }
@@ -85,6 +99,8 @@ class AppRuntime {
   std::shared_ptr<platform::FileLogSink> fileLog;
   std::shared_ptr<platform::CaptureLogSink> capture;
   std::unique_ptr<app::AppServices> services;
+  std::unique_ptr<platform::FramePainter> painter;
+  std::function<void(int64_t)> frameStepper;
   // The app's unscaled time in milliseconds, the local backend's clock.
   std::shared_ptr<std::atomic<int64_t>> steppedMillis = std::make_shared<std::atomic<int64_t>>(0);
   mutable std::mutex smsMutex;

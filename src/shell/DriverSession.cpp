@@ -16,6 +16,7 @@
 #include "platform/log/LogLevel.h"
 #include "platform/log/Logger.h"
 #include "platform/os/OsServices.h"
+#include "platform/paint/FramePainter.h"
 #include "platform/uitree/Document.h"
 #include "platform/uitree/UiInput.h"
 #include "shell/AppRuntime.h"
@@ -137,6 +138,7 @@ Json DriverSession::Dispatch(std::string_view line) {
       {"audio",
        [](DriverSession& s, const DriverFields& f) { return DriverRoom::Audio(s.runtime, f); }},
       {"video", [](DriverSession&, const DriverFields& f) { return DriverVideo::Video(f); }},
+      {"screenshot", [](DriverSession& s, const DriverFields& f) { return s.Screenshot(f); }},
       {"quit", [](DriverSession& s, const DriverFields& f) { return s.Quit(f); }},
   };
   const std::string name = command["cmd"].get<std::string>();
@@ -160,7 +162,7 @@ Json DriverSession::Step(const DriverFields& fields) {
   const int64_t frames = fields.Integer("frames", 1, 0, kMaxFrames);
   const double dt = fields.Number("dt", kFrame, 1e-9, kMaxFrameSeconds);
   for (int64_t i = 0; i < frames; ++i) {
-    runtime.Loop().Step(dt);
+    runtime.StepFrame(platform::Time::SecondsToFrameNanos(dt));
   }
   return Json{{"time", runtime.Loop().GetTime().UnscaledTimeSeconds()}};
 }
@@ -183,7 +185,7 @@ Json DriverSession::Until(const DriverFields& fields) {
     // Virtual time never runs ahead of the wall clock, so that answers from the network (in
     // real time) arrive when they would for a person.
     std::this_thread::sleep_until(began + std::chrono::nanoseconds(waited + frame));
-    runtime.Loop().StepNanos(frame);
+    runtime.StepFrame(frame);
     waited += frame;
   }
   return Json{{"waited", Seconds(waited)}};
@@ -272,6 +274,21 @@ Json DriverSession::Display(const DriverFields& fields) {
   const bool never =
       app::AppServices::Current().Os().Display().GetSleepTimeout() == platform::SleepTimeout::Never;
   return Json{{"sleep", never ? "never" : "system"}};
+}
+
+Json DriverSession::Screenshot(const DriverFields& fields) {
+  fields.Allow({"path"});
+  if (!fields.Has("path")) {
+    throw DriverError("missing field \"path\"");
+  }
+  const std::string path = fields.String("path");
+  platform::FramePainter& painter = runtime.Painter();
+  painter.PaintFrame();
+  std::string error;
+  if (!painter.WritePng(path, &error)) {
+    throw DriverError("the screenshot cannot be written: " + error);
+  }
+  return Json{{"width", painter.PixelWidth()}, {"height", painter.PixelHeight()}};
 }
 
 Json DriverSession::Quit(const DriverFields& fields) {

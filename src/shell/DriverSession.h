@@ -44,6 +44,7 @@ class DriverSession {
   Json Prefs(const DriverFields& fields);
   Json Browser(const DriverFields& fields);
   Json Display(const DriverFields& fields);
+  Json Screenshot(const DriverFields& fields);
   Json Quit(const DriverFields& fields);
   // The answer text with any stored access token in it replaced.
   static std::string WithoutSecrets(std::string text);

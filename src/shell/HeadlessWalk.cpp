@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/engine/FrameLoop.h"
+#include "platform/engine/Time.h"
 #include "platform/uitree/Element.h"
 #include "platform/uitree/UiInput.h"
 #include "shell/AppRuntime.h"
@@ -40,7 +41,7 @@ bool HeadlessWalk::StepUntil(const std::function<bool()>& done, double seconds) 
     if (done()) {
       return true;
     }
-    runtime.Loop().Step(kFrame);
+    runtime.StepFrame(platform::Time::SecondsToFrameNanos(kFrame));
     if (!runtime.Idle()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -129,7 +130,7 @@ int HeadlessWalk::Run() {
     Say("the main screen was not reached");
     return 1;
   }
-  Say("reached the main screen; signed in. The desktop window is not part of this build yet.");
+  Say("reached the main screen; signed in.");
   StepUntil([] { return false; }, 1);
   return 0;
 }

@@ -9,12 +9,22 @@ void HeadlessPlayback::Play(const int16_t* data, size_t count) {
     return;
   }
   std::lock_guard lock(mutex);
+  if (forward != nullptr) {
+    forward->Play(data, count);
+    forwardedSamples += count;
+    return;
+  }
   samples.insert(samples.end(), data, data + count);
+}
+
+void HeadlessPlayback::SetForward(PlaybackSink* sink) {
+  std::lock_guard lock(mutex);
+  forward = sink;
 }
 
 uint64_t HeadlessPlayback::SamplesPlayed() const {
   std::lock_guard lock(mutex);
-  return samples.size();
+  return samples.size() + forwardedSamples;
 }
 
 double HeadlessPlayback::SecondsPlayed() const {
@@ -30,6 +40,7 @@ void HeadlessPlayback::Clear() {
   std::lock_guard lock(mutex);
   samples.clear();
   samples.shrink_to_fit();
+  forwardedSamples = 0;
 }
 
 }  // namespace platform

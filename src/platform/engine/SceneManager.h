@@ -52,6 +52,21 @@ class SceneManager {
     }
     return nullptr;
   }
+  // Every such component on active objects of the loaded scenes, in creation order.
+  template <class T>
+  std::vector<T*> FindComponents() const {
+    std::vector<T*> found;
+    for (const auto& object : objects) {
+      if (!object->destroyed && object->ActiveInHierarchy()) {
+        for (const auto& component : object->components) {
+          if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->IsDestroyed()) {
+            found.push_back(typed);
+          }
+        }
+      }
+    }
+    return found;
+  }
 
   // Takes effect at the end of the frame.
   void Destroy(SceneObject& object);

@@ -103,6 +103,17 @@ float Animator::TransitionDuration(int layer) const {
   return IsInTransition(layer) ? layers[layer].transitionDuration : 0.0f;
 }
 
+float Animator::TransitionProgress(int layer) const {
+  if (!IsInTransition(layer)) {
+    return 0.0f;
+  }
+  const LayerState& state = layers[layer];
+  if (state.transitionDuration <= 0) {
+    return 1.0f;
+  }
+  return std::clamp(state.transitionElapsed / state.transitionDuration, 0.0f, 1.0f);
+}
+
 void Animator::Update() {
   Step(Time::Current().DeltaTime());
 }

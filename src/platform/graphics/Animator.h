@@ -44,6 +44,8 @@ class Animator : public Component {
   const std::string& GetNextStateName(int layer) const;
   // Seconds the running transition lasts; 0 when none runs.
   float TransitionDuration(int layer) const;
+  // How far the running transition is, 0..1; 0 when none runs.
+  float TransitionProgress(int layer) const;
 
   // One step of the state machine by `seconds`.
   void Step(float seconds);

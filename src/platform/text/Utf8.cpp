@@ -58,4 +58,27 @@ void Utf8::Append(char32_t cp, std::string& out) {
   }
 }
 
+std::string Utf8::WithoutLast(std::string_view text) {
+  const size_t end = text.size();
+  if (end == 0) {
+    return {};
+  }
+  size_t start = end - 1;
+  // Back over continuation bytes to their lead, at most three.
+  while (start > 0 && end - start < 4 && (static_cast<uint8_t>(text[start]) & 0xC0) == 0x80) {
+    --start;
+  }
+  // Whole only when the lead announces exactly the bytes that follow it.
+  const auto lead = static_cast<uint8_t>(text[start]);
+  const size_t length = lead < 0x80    ? 1
+                        : lead >= 0xF0 ? 4
+                        : lead >= 0xE0 ? 3
+                        : lead >= 0xC0 ? 2
+                                       : 0;
+  if (length != end - start) {
+    start = end - 1;
+  }
+  return std::string(text.substr(0, start));
+}
+
 }  // namespace platform

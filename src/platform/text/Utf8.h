@@ -11,6 +11,9 @@ class Utf8 {
   // counts one byte.
   static char32_t Next(std::string_view text, size_t& i);
   static void Append(char32_t codePoint, std::string& out);
+  // The text without its last code point (a backspace); continuation bytes with no lead go
+  // one at a time.
+  static std::string WithoutLast(std::string_view text);
 };
 
 }  // namespace platform

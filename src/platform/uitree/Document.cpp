@@ -33,6 +33,17 @@ size_t DepthOf(const Element& element) {
   return depth;
 }
 
+struct Defaults {
+  std::shared_ptr<const TextMeasurer> measurer = std::make_shared<SimpleTextMeasurer>();
+  float width = Document::kDefaultWidth;
+  float height = Document::kDefaultHeight;
+};
+
+Defaults& DocumentDefaults() {
+  static Defaults defaults;
+  return defaults;
+}
+
 }  // namespace
 
 Document::Document() : Document(std::string()) {}
@@ -40,7 +51,9 @@ Document::Document() : Document(std::string()) {}
 Document::Document(std::string sourcePath)
     : sourcePath(std::move(sourcePath)),
       root(std::make_shared<Element>()),
-      measurer(std::make_shared<SimpleTextMeasurer>()),
+      measurer(DocumentDefaults().measurer),
+      width(DocumentDefaults().width),
+      height(DocumentDefaults().height),
       scheduler(*this) {
   root->Attach(this);
   LiveDocuments().push_back(this);
@@ -105,6 +118,24 @@ void Document::SetSize(float newWidth, float newHeight) {
     height = newHeight;
     sizeChanged = true;
     root->MarkLayoutDirty();
+  }
+}
+
+void Document::SetDefaultTextMeasurer(std::shared_ptr<const TextMeasurer> value) {
+  if (!value) {
+    value = std::make_shared<SimpleTextMeasurer>();
+  }
+  DocumentDefaults().measurer = value;
+  for (Document* document : LiveDocuments()) {
+    document->SetTextMeasurer(value);
+  }
+}
+
+void Document::SetDefaultSize(float newWidth, float newHeight) {
+  DocumentDefaults().width = newWidth;
+  DocumentDefaults().height = newHeight;
+  for (Document* document : LiveDocuments()) {
+    document->SetSize(newWidth, newHeight);
   }
 }
 

@@ -49,6 +49,11 @@ class Document {
   float Height() const { return height; }
   void SetTextMeasurer(std::shared_ptr<const TextMeasurer> value);
   const TextMeasurer& Measurer() const { return *measurer; }
+  // What documents start with: a painter's measurer and the screen's size where one paints,
+  // else the deterministic measurer and the default size. The live documents take them too.
+  // Null restores the deterministic measurer.
+  static void SetDefaultTextMeasurer(std::shared_ptr<const TextMeasurer> value);
+  static void SetDefaultSize(float width, float height);
 
   // Brings computed styles, then layout, up to date where something changed.
   void RefreshStyles();

@@ -13,17 +13,21 @@ float OriginOffset(const Length& origin, float size) {
 
 }  // namespace
 
-UiTransform UiTransform::Local(const Element& element) {
+UiTransform::Placement UiTransform::PlacementOf(const Element& element) {
   auto& e = const_cast<Element&>(element);
   const UiRect& r = e.Layout().rect;
   const ComputedStyle& s = e.ComputedNoRefresh();
-  const float tx = s.translate.x.ResolveOrZero(r.width);
-  const float ty = s.translate.y.ResolveOrZero(r.height);
-  const float cx = OriginOffset(s.transformOrigin.x, r.width);
-  const float cy = OriginOffset(s.transformOrigin.y, r.height);
-  // p -> (r.x + tx) + cx + (p - cx) * scale
-  return UiTransform{s.scale.x, s.scale.y, r.x + tx + cx - cx * s.scale.x,
-                     r.y + ty + cy - cy * s.scale.y};
+  return Placement{
+      r.x + s.translate.x.ResolveOrZero(r.width), r.y + s.translate.y.ResolveOrZero(r.height),
+      OriginOffset(s.transformOrigin.x, r.width), OriginOffset(s.transformOrigin.y, r.height)};
+}
+
+UiTransform UiTransform::Local(const Element& element) {
+  const Placement p = PlacementOf(element);
+  const StyleScale& scale = element.ComputedNoRefresh().scale;
+  // p -> (x + cx) + (p - cx) * scale
+  return UiTransform{scale.x, scale.y, p.x + p.originX - p.originX * scale.x,
+                     p.y + p.originY - p.originY * scale.y};
 }
 
 }  // namespace platform

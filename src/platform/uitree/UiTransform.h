@@ -20,6 +20,15 @@ struct UiTransform {
                        offsetX + scaleX * inner.offsetX, offsetY + scaleY * inner.offsetY};
   }
   static UiTransform Offset(float x, float y) { return UiTransform{1, 1, x, y}; }
+  // Where an element sits in its parent's box: its laid-out place moved by its translate, and
+  // the point of its own box that scale and rotate keep in place.
+  struct Placement {
+    float x = 0;
+    float y = 0;
+    float originX = 0;
+    float originY = 0;
+  };
+  static Placement PlacementOf(const Element& element);
   // From an element's own box to its parent's: laid-out place, translate, scale about the
   // transform origin.
   static UiTransform Local(const Element& element);

@@ -4,6 +4,7 @@
 
 #include "platform/text/UnicodeText.h"
 #include "platform/text/Utf16.h"
+#include "platform/text/Utf8.h"
 #include "platform/text/Uuid.h"
 
 using namespace platform;
@@ -14,6 +15,22 @@ TEST(Utf16, LengthCountsCodeUnits) {
   EXPECT_EQ(Utf16::Length("😀"), 2u);
   EXPECT_EQ(Utf16::Length(""), 0u);
   EXPECT_EQ(Utf16::ToUtf8(Utf16::FromUtf8("a你😀b")), "a你😀b");
+}
+
+TEST(Utf8, ABackspaceTakesTheLastCodePointWhole) {
+  const struct {
+    std::string text;
+    std::string left;
+  } cases[] = {
+      {"", ""},
+      {"ab", "a"},
+      {"你好", "你"},
+      {"a😀", "a"},
+      {"a\x80\x80", "a\x80"},  // stray continuation bytes go one at a time
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Utf8::WithoutLast(c.text), c.left) << c.text;
+  }
 }
 
 TEST(UnicodeText, TrimRemovesUnicodeWhiteSpaceOnly) {

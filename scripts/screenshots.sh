@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Remakes the README's screenshots (docs/screenshots/*.png) through the automation driver: the
+# app headless on its local backend, each screen reached as a person would, painted by the
+# window's painter.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+scripts/build.sh release companion
+out=docs/screenshots
+mkdir -p "$out"
+data="$(mktemp -d)"
+trap 'rm -rf "$data"' EXIT
+
+coproc APP { build/release/src/shell/companion --headless --drive --data-dir "$data/app" 2>"$data/stderr.log"; }
+
+send() {
+  echo "$1" >&"${APP[1]}"
+  IFS= read -r answer <&"${APP[0]}"
+  case "$answer" in
+    *'"ok":true'*) ;;
+    *) echo "screenshots: $1 answered $answer" >&2; exit 1 ;;
+  esac
+}
+shot() {
+  send "{\"cmd\":\"screenshot\",\"path\":\"$PWD/$out/$1.png\"}"
+  echo "screenshots: $out/$1.png"
+}
+settle() {
+  send "{\"cmd\":\"until\",\"scene\":\"$1\",\"timeout\":30}"
+  send '{"cmd":"step","frames":40}'
+}
+
+send '{"cmd":"step","frames":60}'
+shot start
+settle Login
+shot login
+
+phone="139$(printf '%08d' $(( (RANDOM * 32768 + RANDOM) % 100000000 )))"
+send "{\"cmd\":\"type\",\"name\":\"vln-login__phone-inner\",\"text\":\"$phone\"}"
+send '{"cmd":"tap","name":"vlnLoginCodeBtn"}'
+send '{"cmd":"until","toast":"验证码发送成功","timeout":10}'
+code="$(sed -n "s/^SMS code for $phone: \([0-9]*\)$/\1/p" "$data/stderr.log" | tail -n 1)"
+send "{\"cmd\":\"type\",\"name\":\"vln-login__code-inner\",\"text\":\"$code\"}"
+send '{"cmd":"type","name":"vln-login__test-code-inner","text":"COMPANION1"}'
+send '{"cmd":"tap","name":"privacyToggle"}'
+send '{"cmd":"tap","name":"vlnLoginBtn"}'
+settle Register
+shot register
+
+send '{"cmd":"type","name":"registerInputFieldName","text":"小明"}'
+send '{"cmd":"type","name":"registerInputFieldAge","text":"25"}'
+send '{"cmd":"tap","name":"registerButton"}'
+settle Main
+send '{"cmd":"step","frames":120}'
+shot main-idle
+
+send '{"cmd":"tap","name":"setting"}'
+settle Setting
+shot settings
+send '{"cmd":"tap","name":"exitLogin"}'
+send '{"cmd":"step","frames":40}'
+shot settings-dialog
+send '{"cmd":"tap","text":"取消"}'
+send '{"cmd":"step","frames":40}'
+send '{"cmd":"tap","name":"feedback"}'
+settle Feedback
+send '{"cmd":"type","name":"feedbackInputField","text":"希望角色能多一些表情。"}'
+shot feedback
+send '{"cmd":"quit"}'

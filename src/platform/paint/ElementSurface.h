@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+class Element;
+
+// A picture a component draws itself into an element's rectangle, over what the painter painted
+// there: a video frame, uploaded as a texture of the window's renderer. The painter leaves the
+// rectangle to it and repaints (and the window presents) whenever its version changes.
+class ElementSurface {
+ public:
+  // Device pixels of the window.
+  struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+  };
+
+  virtual ~ElementSurface();
+
+  // Changes whenever the picture does.
+  virtual uint64_t Version() const = 0;
+  // Draws with `renderer` (the window's SDL_Renderer) into `target`, cut to `clip`.
+  virtual void Draw(void* renderer, const PixelRect& target, const PixelRect& clip) = 0;
+
+  // Shows this surface in `element` (one surface per element) until it is detached or goes.
+  void AttachTo(Element& element);
+  void Detach();
+  // The surface of an element, if any.
+  static ElementSurface* Of(const Element& element);
+  static bool Any();
+
+ private:
+  const Element* element = nullptr;
+};
+
+}  // namespace platform

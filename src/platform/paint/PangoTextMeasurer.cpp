@@ -1,0 +1,32 @@
+#include "platform/paint/PangoTextMeasurer.h"
+
+#include <cmath>
+
+#include <pango/pangocairo.h>
+
+namespace platform {
+
+PangoTextMeasurer::PangoTextMeasurer(std::shared_ptr<const FontContext> fonts)
+    : fonts(std::move(fonts)) {}
+
+TextLook PangoTextMeasurer::LookFor(const TextMetricsStyle& style, float maxWidth) {
+  TextLook look;
+  look.fontSize = style.fontSize;
+  look.fontStyle = style.fontStyle;
+  look.letterSpacing = style.letterSpacing;
+  look.wrap = style.wrap && std::isfinite(maxWidth);
+  look.width = look.wrap ? std::max(0.0f, maxWidth) : -1;
+  return look;
+}
+
+TextSize PangoTextMeasurer::Measure(std::string_view text, const TextMetricsStyle& style,
+                                    float maxWidth) const {
+  PangoLayout* layout = fonts->MakeLayout(text, LookFor(style, maxWidth));
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  g_object_unref(layout);
+  return TextSize{static_cast<float>(logical.width) / PANGO_SCALE,
+                  static_cast<float>(logical.height) / PANGO_SCALE};
+}
+
+}  // namespace platform

@@ -1,0 +1,287 @@
+#include "shell/window/DesktopWindow.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include "app/AppServices.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/audio/HeadlessCapture.h"
+#include "platform/audio/HeadlessPlayback.h"
+#include "platform/engine/FrameLoop.h"
+#include "platform/engine/Time.h"
+#include "platform/log/Log.h"
+#include "platform/os/OsServices.h"
+#include "platform/paint/ElementSurface.h"
+#include "platform/paint/FramePainter.h"
+#include "platform/uitree/Document.h"
+#include "shell/AppRuntime.h"
+#include "shell/window/SdlDisplaySleep.h"
+#include "shell/window/SdlMicrophone.h"
+#include "shell/window/SdlSpeaker.h"
+#include "shell/window/SpawnBrowser.h"
+#include "shell/window/WindowInput.h"
+
+namespace shell {
+
+namespace {
+
+constexpr int64_t kFrameNanos = 1'000'000'000 / 60;
+
+// Device pixels per logical pixel for a display, in halves, so that 96 dpi is 1.
+float DisplayDensity(int display) {
+  float dpi = 0;
+  if (SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0) {
+    return 1;
+  }
+  return std::clamp(std::round(dpi / 96.0f * 2.0f) / 2.0f, 1.0f, 3.0f);
+}
+
+}  // namespace
+
+DesktopWindow::DesktopWindow(AppRuntime& runtime) : runtime(runtime) {}
+
+DesktopWindow::~DesktopWindow() {
+  // The runtime, and with it the app's services, outlives the window.
+  app::AppServices::Current().Playback().SetForward(nullptr);
+  for (auto* player : runtime.Loop().Scenes().FindComponents<platform::AudioPlayer>()) {
+    player->SetOutput(nullptr);
+  }
+  microphone.reset();
+  speaker.reset();
+  if (texture != nullptr) {
+    SDL_DestroyTexture(texture);
+  }
+  if (renderer != nullptr) {
+    SDL_DestroyRenderer(renderer);
+  }
+  if (window != nullptr) {
+    SDL_DestroyWindow(window);
+  }
+  if (audioStarted) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  if (videoStarted) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+}
+
+bool DesktopWindow::Open(std::string* error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (error != nullptr) {
+      *error = SDL_GetError();
+    }
+    return false;
+  }
+  videoStarted = true;
+  // SDL falls back to drivers that show nothing; those count as a window only when asked for.
+  const std::string driver =
+      SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    if (error != nullptr) {
+      *error = "no display";
+    }
+    return false;
+  }
+  scale = DisplayDensity(0);
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+    // A window taller than the screen is made smaller, not cut.
+    scale = std::min(scale, std::max(0.5f, static_cast<float>(usable.h) * 0.95f / kHeight));
+  }
+  window = SDL_CreateWindow("companion", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            static_cast<int>(std::lround(kWidth * scale)),
+                            static_cast<int>(std::lround(kHeight * scale)),
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window == nullptr) {
+    if (error != nullptr) {
+      *error = SDL_GetError();
+    }
+    return false;
+  }
+  // The frame is painted already; the renderer only copies it, which the software renderer does
+  // without the start-up cost of a GPU context (for itself or for the window's surface).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer == nullptr) {
+    renderer = SDL_CreateRenderer(window, -1, 0);
+  }
+  if (renderer == nullptr) {
+    if (error != nullptr) {
+      *error = SDL_GetError();
+    }
+    return false;
+  }
+  input = std::make_unique<WindowInput>(panel, app::AppServices::Current().Os().Keys());
+
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    audioStarted = true;
+  } else {
+    platform::Log::Warning("no sound: {0}", SDL_GetError());
+  }
+  speaker = std::make_unique<SdlSpeaker>();
+  microphone = std::make_unique<SdlMicrophone>(app::AppServices::Current().Capture());
+  platform::OsServices& os = app::AppServices::Current().Os();
+  os.Microphone().SetUserAnswer(microphone->Available());
+  os.SetBrowser(std::make_unique<SpawnBrowser>());
+  auto display = std::make_unique<SdlDisplaySleep>();
+  display->SetSleepTimeout(os.Display().GetSleepTimeout());
+  os.SetDisplay(std::move(display));
+  app::AppServices::Current().Playback().SetForward(speaker.get());
+
+  FollowSize();
+  return true;
+}
+
+void DesktopWindow::FollowSize() {
+  int windowWidth = 0;
+  int windowHeight = 0;
+  SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+  int pixelWidth = 0;
+  int pixelHeight = 0;
+  SDL_GetRendererOutputSize(renderer, &pixelWidth, &pixelHeight);
+  const float logicalWidth = std::max(1.0f, static_cast<float>(windowWidth) / scale);
+  const float logicalHeight = std::max(1.0f, static_cast<float>(windowHeight) / scale);
+  const float density =
+      windowWidth > 0 ? scale * static_cast<float>(pixelWidth) / static_cast<float>(windowWidth)
+                      : scale;
+  platform::FramePainter& painter = runtime.Painter();
+  painter.SetSize(logicalWidth, logicalHeight, density);
+  platform::Document::SetDefaultSize(logicalWidth, logicalHeight);
+  if (texture == nullptr || textureWidth != painter.PixelWidth() ||
+      textureHeight != painter.PixelHeight()) {
+    if (texture != nullptr) {
+      SDL_DestroyTexture(texture);
+    }
+    textureWidth = painter.PixelWidth();
+    textureHeight = painter.PixelHeight();
+    // Cairo's ARGB32 is premultiplied 32-bit native-endian ARGB, which this format reads.
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                textureWidth, textureHeight);
+  }
+  needsPresent = true;
+}
+
+std::vector<platform::Document*> DesktopWindow::Shown() {
+  std::vector<platform::Document*> documents = platform::FramePainter::ShownDocuments();
+  top = documents.empty() ? nullptr : documents.back();
+  if (panel.Shown()) {
+    documents.push_back(&panel.GetDocument());
+  }
+  return documents;
+}
+
+void DesktopWindow::HandleEvent(const SDL_Event& event) {
+  if (event.type == SDL_QUIT) {
+    quit = true;
+    return;
+  }
+  if (event.type == SDL_WINDOWEVENT) {
+    switch (event.window.event) {
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        FollowSize();
+        break;
+      case SDL_WINDOWEVENT_EXPOSED:
+        needsPresent = true;
+        break;
+      default:
+        break;
+    }
+  }
+  input->Handle(event, scale, top);
+}
+
+void DesktopWindow::RouteSound() {
+  for (auto* player : runtime.Loop().Scenes().FindComponents<platform::AudioPlayer>()) {
+    player->SetOutput(speaker.get());
+  }
+  microphone->Follow(app::AppServices::Current().Capture().Capturing());
+}
+
+bool DesktopWindow::RunFrame(int64_t deltaNanos) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    HandleEvent(event);
+  }
+  if (quit) {
+    return false;
+  }
+  runtime.Loop().StepNanos(deltaNanos);
+  panel.Follow(app::AppServices::Current().Os().Keyboard());
+  RouteSound();
+  platform::FramePainter& painter = runtime.Painter();
+  const std::vector<platform::Document*> documents = Shown();
+  input->FollowFocus(top, scale);
+  const bool painted = painter.Paint(painter.Record(documents));
+  Present(painted);
+  return true;
+}
+
+void DesktopWindow::Present(bool painted) {
+  platform::FramePainter& painter = runtime.Painter();
+  if (!painted && !needsPresent) {
+    return;
+  }
+  cairo_surface_t* surface = painter.Surface();
+  unsigned char* pixels = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  if (needsPresent) {
+    SDL_UpdateTexture(texture, nullptr, pixels, stride);
+  } else {
+    const auto& d = painter.LastDamage();
+    const SDL_Rect area{d.x, d.y, d.width, d.height};
+    SDL_UpdateTexture(texture, &area, pixels + static_cast<ptrdiff_t>(d.y) * stride + d.x * 4,
+                      stride);
+  }
+  SDL_RenderClear(renderer);
+  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+  // Pictures components draw themselves, over the painted frame.
+  const float density = painter.Density();
+  for (const platform::DisplayItem& item : painter.Painted()) {
+    if (item.kind != platform::DisplayItem::Kind::Surface) {
+      continue;
+    }
+    const platform::UiRect box =
+        item.matrix.MapBound(platform::UiRect{0, 0, item.width, item.height});
+    const auto pixel = [density](const platform::UiRect& r) {
+      return platform::ElementSurface::PixelRect{static_cast<int>(std::lround(r.x * density)),
+                                                 static_cast<int>(std::lround(r.y * density)),
+                                                 static_cast<int>(std::lround(r.width * density)),
+                                                 static_cast<int>(std::lround(r.height * density))};
+    };
+    auto* surfaceOwner = reinterpret_cast<platform::ElementSurface*>(item.surfaceKey);
+    surfaceOwner->Draw(renderer, pixel(box), pixel(item.clipped ? item.clip : box));
+  }
+  SDL_RenderPresent(renderer);
+  needsPresent = false;
+  if (presents++ == 0) {
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - launched);
+    platform::Log::Info("window: first frame shown {0} ms after launch", took.count());
+  }
+}
+
+int DesktopWindow::Run() {
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  while (true) {
+    const auto now = Clock::now();
+    // A stall (a dragged window, a debugger) counts as a quarter second at most.
+    const int64_t delta = std::clamp<int64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(now - last).count(), 1, 250'000'000);
+    last = now;
+    if (!RunFrame(delta)) {
+      return 0;
+    }
+    const auto next = now + std::chrono::nanoseconds(kFrameNanos);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now());
+    if (left.count() > 0) {
+      SDL_Delay(static_cast<uint32_t>(left.count()));
+    }
+  }
+}
+
+}  // namespace shell

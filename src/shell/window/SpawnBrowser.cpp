@@ -1,0 +1,41 @@
+#include "shell/window/SpawnBrowser.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstring>
+
+#include "platform/log/Log.h"
+
+extern char** environ;
+
+namespace shell {
+
+void SpawnBrowser::OpenUrl(const std::string& url) {
+  if (!url.starts_with("https://")) {
+    platform::Log::Warning("the browser opens only https addresses; refused: {0}", url);
+    return;
+  }
+  platform::Browser::OpenUrl(url);
+  Reap();
+  char program[] = "xdg-open";
+  std::string address = url;
+  char* argv[] = {program, address.data(), nullptr};
+  pid_t pid = 0;
+  const int failed = posix_spawnp(&pid, program, nullptr, nullptr, argv, environ);
+  if (failed != 0) {
+    platform::Log::Warning("the browser cannot be started: {0}", std::strerror(failed));
+    return;
+  }
+  started.push_back(pid);
+}
+
+SpawnBrowser::~SpawnBrowser() {
+  Reap();
+}
+
+void SpawnBrowser::Reap() {
+  std::erase_if(started, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+}  // namespace shell

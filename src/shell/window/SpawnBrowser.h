@@ -1,0 +1,26 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/os/Browser.h"
+
+namespace shell {
+
+// Opens https addresses with the desktop's opener (xdg-open), started directly with the
+// address as its one argument; anything else is refused with a log line.
+class SpawnBrowser : public platform::Browser {
+ public:
+  ~SpawnBrowser() override;
+  void OpenUrl(const std::string& url) override;
+
+ private:
+  // Collects the openers that have ended (they are not waited for).
+  void Reap();
+
+  std::vector<pid_t> started;
+};
+
+}  // namespace shell

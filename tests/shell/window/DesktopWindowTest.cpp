@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../DriverFixture.h"
+#include "VirtualDisplay.h"
+#include "app/AppServices.h"
+#include "platform/audio/HeadlessCapture.h"
+#include "platform/audio/HeadlessPlayback.h"
+#include "platform/engine/FrameLoop.h"
+#include "platform/log/Logger.h"
+#include "platform/os/KeyboardHandle.h"
+#include "platform/os/OnScreenKeyboard.h"
+#include "platform/os/OsServices.h"
+#include "platform/paint/FramePainter.h"
+#include "platform/uitree/Element.h"
+#include "platform/uitree/UiInput.h"
+#include "shell/AppRuntime.h"
+#include "shell/DriverCondition.h"
+#include "shell/window/DesktopWindow.h"
+#include "shell/window/SpawnBrowser.h"
+
+namespace shell::testing {
+namespace {
+
+constexpr int64_t kFrame = 1'000'000'000 / 60;
+
+// The app in a real window on a private X server, used through SDL events only: clicks at the
+// places elements are painted, text typed as the system's text input delivers it. Sound goes
+// to SDL's dummy device.
+class DesktopWindowTest : public DriverFixture {
+ protected:
+  // One X server for the suite.
+  static void SetUpTestSuite() { display = new VirtualDisplay(); }
+  static void TearDownTestSuite() {
+    delete display;
+    display = nullptr;
+  }
+
+  void SetUp() override {
+    if (display->Name().empty()) {
+      GTEST_SKIP() << "no virtual display (Xvfb) can be started";
+    }
+    DriverFixture::SetUp();  // takes the desktop's DISPLAY away; the private one comes instead
+    ::setenv("DISPLAY", display->Name().c_str(), 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Boot();
+    window = std::make_unique<DesktopWindow>(*runtime);
+    std::string error;
+    if (!window->Open(&error)) {
+      GTEST_SKIP() << "no window on the virtual display " << display->Name() << ": " << error;
+    }
+  }
+
+  void TearDown() override {
+    if (display->Name().empty()) {
+      return;
+    }
+    window.reset();
+    ::unsetenv("SDL_AUDIODRIVER");
+    DriverFixture::TearDown();
+  }
+
+  // Frames at most as fast as real time, so that the local backend's answers arrive.
+  bool RunUntil(const std::function<bool()>& done, double seconds) {
+    const auto began = std::chrono::steady_clock::now();
+    for (int64_t waited = 0; waited < static_cast<int64_t>(seconds * 1e9); waited += kFrame) {
+      if (done()) {
+        return true;
+      }
+      std::this_thread::sleep_until(began + std::chrono::nanoseconds(waited + kFrame));
+      if (!window->RunFrame(kFrame)) {
+        return false;
+      }
+    }
+    return done();
+  }
+
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+      window->RunFrame(kFrame);
+    }
+  }
+
+  void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+
+  // A left click at the middle of where the element is painted.
+  void Click(const std::string& name) {
+    platform::Element* element = platform::UiInput::Find(name);
+    ASSERT_NE(element, nullptr) << name;
+    const platform::UiRect r = element->WorldBound();
+    const int x = static_cast<int>((r.x + r.width / 2) * window->Scale());
+    const int y = static_cast<int>((r.y + r.height / 2) * window->Scale());
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = x;
+    move.motion.y = y;
+    Push(move);
+    for (const uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event button{};
+      button.type = type;
+      button.button.button = SDL_BUTTON_LEFT;
+      button.button.x = x;
+      button.button.y = y;
+      Push(button);
+    }
+    Frames(2);
+  }
+
+  void TypeInto(const std::string& name, const std::string& text) {
+    Click(name);
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    ASSERT_LT(text.size(), sizeof(typed.text.text));
+    text.copy(typed.text.text, text.size());
+    Push(typed);
+    Frames(1);
+  }
+
+  static VirtualDisplay* display;
+  std::unique_ptr<DesktopWindow> window;
+};
+
+VirtualDisplay* DesktopWindowTest::display = nullptr;
+
+TEST_F(DesktopWindowTest, APersonSignsInWithClicksAndTypingAndTheWindowPaintsOnlyChanges) {
+  ASSERT_TRUE(RunUntil([&] { return DriverCondition::SceneSettled(*runtime, "Login"); }, 20));
+  Frames(5);
+  EXPECT_GT(window->Presents(), 0u);
+  // An unchanged screen is neither painted nor presented.
+  const uint64_t paints = runtime->Painter().Paints();
+  const uint64_t presents = window->Presents();
+  Frames(20);
+  EXPECT_EQ(runtime->Painter().Paints(), paints);
+  EXPECT_EQ(window->Presents(), presents);
+
+  const std::string phone = "13912345678";
+  TypeInto("vln-login__phone-inner", phone);
+  EXPECT_EQ(platform::UiInput::Text(*platform::UiInput::Find("vln-login__phone-inner")), phone);
+  Click("vlnLoginCodeBtn");
+  ASSERT_TRUE(RunUntil([&] { return !runtime->LatestSmsCode(phone).empty(); }, 10));
+  TypeInto("vln-login__code-inner", runtime->LatestSmsCode(phone));
+  TypeInto("vln-login__test-code-inner", "COMPANION1");
+  Click("privacyToggle");
+  Click("vlnLoginBtn");
+  ASSERT_TRUE(RunUntil([&] { return DriverCondition::SceneSettled(*runtime, "Register"); }, 15));
+  EXPECT_GT(runtime->Painter().Paints(), paints);
+
+  const auto shot = folder / "window.png";
+  std::string error;
+  ASSERT_TRUE(runtime->Painter().WritePng(shot.string(), &error)) << error;
+  EXPECT_GT(std::filesystem::file_size(shot), 0u);
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  EXPECT_FALSE(window->RunFrame(kFrame));
+}
+
+TEST_F(DesktopWindowTest, TheKeyboardPanelTakesTypingAndOnlyItsDoneKeySends) {
+  ASSERT_TRUE(RunUntil([&] { return DriverCondition::SceneSettled(*runtime, "Login"); }, 20));
+  auto handle = app::AppServices::Current().Os().Keyboard().Open({});
+  Frames(1);
+  ASSERT_TRUE(window->Panel().Shown());
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  std::string("你好a").copy(typed.text.text, sizeof(typed.text.text) - 1);
+  Push(typed);
+  for (const SDL_Keycode key : {SDLK_BACKSPACE, SDLK_RETURN, SDLK_KP_ENTER}) {
+    SDL_Event down{};
+    down.type = SDL_KEYDOWN;
+    down.key.keysym.sym = key;
+    Push(down);
+  }
+  Frames(2);
+  EXPECT_EQ(handle->Text(), "你好");
+  EXPECT_TRUE(handle->Active());  // Return is no send
+
+  Click(KeyboardPanel::kDoneName);
+  EXPECT_EQ(handle->GetStatus(), platform::KeyboardHandle::Status::Done);
+  EXPECT_EQ(handle->Text(), "你好");
+  EXPECT_FALSE(window->Panel().Shown());
+}
+
+TEST_F(DesktopWindowTest, RoomAudioIsPlayedAndCountedAndAMissingMicrophoneGivesSilence) {
+  platform::HeadlessPlayback& playback = app::AppServices::Current().Playback();
+  const std::vector<int16_t> voice(960, 1000);
+  playback.Play(voice.data(), voice.size());
+  EXPECT_EQ(playback.SamplesPlayed(), 960u);
+  // Forwarded to the device, not kept.
+  EXPECT_TRUE(playback.Samples().empty());
+
+  platform::HeadlessCapture& capture = app::AppServices::Current().Capture();
+  capture.Start();
+  Frames(2);
+  std::vector<int16_t> heard(480, 7);
+  EXPECT_EQ(capture.Read(heard.data(), heard.size()), heard.size());
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), 0), 480);
+  capture.Stop();
+}
+
+TEST(SpawnBrowser, OnlyHttpsAddressesAreOpened) {
+  SpawnBrowser browser;
+  for (const char* refused : {"http://example.test/", "file:///etc/passwd", "javascript:x", ""}) {
+    browser.OpenUrl(refused);
+  }
+  EXPECT_TRUE(browser.Opened().empty());
+}
+
+}  // namespace
+}  // namespace shell::testing
