@@ -230,7 +230,7 @@ void Home::CheckKeyboard() {
     return;
   }
   const std::string text = inputField->Value();
-  if (platform::UnicodeText::Trim(text).empty()) {
+  if (platform::UnicodeText::IsNullOrWhiteSpace(text)) {
     return;  // a blank done keeps the handle: nothing is sent until there is text
   }
   Log::Info("用户点击了回车: " + text);

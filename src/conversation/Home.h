@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
@@ -158,6 +159,8 @@ class Home : public platform::Component {
   // Bubbles, history and typed text.
   void CreateMessageElement(const ChatMessage& message);
   void LoadChatHistory();
+  // A loaded history (newest first, as the backend sends it) into the list and the transcript.
+  void ShowHistory(std::vector<ChatMessage> newestFirst);
   void SendMessage();
 
   // True while a mode change is still settling: the panel moving, a connection loading, the

@@ -53,7 +53,9 @@ void Home::OnRoomMessageReceivedHandler(const std::string& roomID, const std::st
 
 void Home::HandleAgentReply(const std::string&, const std::string& userID,
                             const std::string& message) {
-  const auto plainText = [&] { Log::Info("普通文本消息 - 用户: " + userID + ", 内容: " + message); };
+  const auto plainText = [&] {
+    Log::Info("普通文本消息 - 用户: " + userID + ", 内容: " + message);
+  };
   try {
     const AgentMessage read = AgentMessageReader::Read(message);
     switch (read.kind) {
@@ -90,7 +92,7 @@ void Home::HandleAgentReply(const std::string&, const std::string& userID,
 void Home::HandleSubtitle(const SubtitleData& subtitle) {
   const std::string cleaned = StringCleaner::RemovePunctuation(subtitle.text);
   Log::Info(" cleanedMessage: " + cleaned);
-  if (platform::UnicodeText::Trim(cleaned).empty()) {
+  if (platform::UnicodeText::IsNullOrWhiteSpace(cleaned)) {
     return;
   }
   auto bubble = std::make_shared<platform::Label>(cleaned);

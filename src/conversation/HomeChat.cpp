@@ -43,7 +43,7 @@ std::shared_ptr<platform::Label> Bubble(std::string text, bool isUser) {
 
 void Home::CreateMessageElement(const ChatMessage& message) {
   const auto cleaned = StringCleaner::RemovePunctuation(message.message_content);
-  if (!cleaned || platform::UnicodeText::Trim(*cleaned).empty()) {
+  if (!cleaned || platform::UnicodeText::IsNullOrWhiteSpace(*cleaned)) {
     return;
   }
   if (chatScrollView != nullptr) {
@@ -57,34 +57,37 @@ void Home::LoadChatHistory() {
 
 platform::Routine Home::LoadChatHistoryRoutine() {
   // Through the HTTP layer, so that its reactions to 400, 401 and 500 still happen.
-  const auto answer = co_await platform::Attempt(NetworkManager::Instance().GetAsync<ChatHistoryResponse>(
-      "/api/user/recent_messages?uid=" + std::to_string(userId) + "&limit=2000&direction=latest"));
+  const auto answer =
+      co_await platform::Attempt(NetworkManager::Instance().GetAsync<ChatHistoryResponse>(
+          "/api/user/recent_messages?uid=" + std::to_string(userId) +
+          "&limit=2000&direction=latest"));
   if (!answer || !answer->success) {
     co_return;
   }
-  const ChatHistoryResponse& response = *answer;
   // An answer that says success but carries no list is no history: the bubbles and the
   // transcript stay as they are, together.
-  if (!response.data || !response.data->messages) {
+  if (!answer->data || !answer->data->messages) {
     co_return;
   }
+  ShowHistory(std::move(*answer->data->messages));
+}
+
+void Home::ShowHistory(std::vector<ChatMessage> newestFirst) {
   Log::Info("获取聊天历史成功");
-  std::vector<ChatMessage> messages = *response.data->messages;
   if (chatScrollView != nullptr) {
     chatScrollView->Clear();
   }
-  // The backend sends the newest first.
-  std::reverse(messages.begin(), messages.end());
-  for (const ChatMessage& message : messages) {
+  std::reverse(newestFirst.begin(), newestFirst.end());
+  for (const ChatMessage& message : newestFirst) {
     CreateMessageElement(message);
   }
-  ChatHistoryManager::Instance().SetMessages(messages);
+  ChatHistoryManager::Instance().SetMessages(newestFirst);
   ScheduleScrollToBottom();
 }
 
 void Home::SendMessage() {
   const std::string text = inputField != nullptr ? inputField->Value() : std::string();
-  if (platform::UnicodeText::Trim(text).empty()) {
+  if (platform::UnicodeText::IsNullOrWhiteSpace(text)) {
     Log::Info(kEmptyInput);
     ScreenToast::Show(std::string(kEmptyInput) + "!");
     return;

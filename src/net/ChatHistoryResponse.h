@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 #include "net/ChatHistoryData.h"
 
@@ -14,6 +15,9 @@ struct ChatHistoryResponse {
   std::optional<std::string> message{};
   // Absent when the answer has none.
   std::optional<ChatHistoryData> data{};
+
+  // Read on the fast parser: a history can hold thousands of messages. Throws JsonRecordError.
+  static ChatHistoryResponse ReadAnswer(std::string_view text);
 
   template <class V>
   void Visit(V&& v) {

@@ -132,7 +132,12 @@ class NetworkManager {
         return response.body;
       } else {
         try {
-          return JsonRecord::Read<T>(response.body);
+          // A record that brings a reader of its own (a large answer) is read with it.
+          if constexpr (requires { T::ReadAnswer(std::string_view()); }) {
+            return T::ReadAnswer(response.body);
+          } else {
+            return JsonRecord::Read<T>(response.body);
+          }
         } catch (const JsonRecordError& e) {
           const std::string message =
               std::string("JSON解析失败: ") + e.what() + ", 原始数据: " + masked;

@@ -32,8 +32,8 @@ DriverChat::Json DriverChat::Bubbles(AppRuntime& runtime, const DriverFields& fi
   if (home.chatScrollView != nullptr) {
     for (const auto& bubble : home.chatScrollView->Children()) {
       platform::TextElement* text = bubble->AsTextElement();
-      bubbles.push_back(
-          Json{{"text", text != nullptr ? Json(text->Text()) : Json()}, {"classes", bubble->Classes()}});
+      bubbles.push_back(Json{{"text", text != nullptr ? Json(text->Text()) : Json()},
+                             {"classes", bubble->Classes()}});
     }
   }
   return Json{{"bubbles", std::move(bubbles)}};
@@ -43,12 +43,12 @@ DriverChat::Json DriverChat::Transcript(const DriverFields& fields) {
   fields.Allow({});
   Json entries = Json::array();
   for (const app::ChatMessage& entry : app::ChatHistoryManager::Instance().GetAllMessages()) {
-    entries.push_back(Json{{"id", entry.id ? Json(*entry.id) : Json()},
-                           {"user_id", entry.user_id},
-                           {"message_content",
-                            entry.message_content ? Json(*entry.message_content) : Json()},
-                           {"isUser", entry.isUser},
-                           {"created_at", entry.created_at}});
+    entries.push_back(
+        Json{{"id", entry.id ? Json(*entry.id) : Json()},
+             {"user_id", entry.user_id},
+             {"message_content", entry.message_content ? Json(*entry.message_content) : Json()},
+             {"isUser", entry.isUser},
+             {"created_at", entry.created_at}});
   }
   return Json{{"transcript", std::move(entries)}};
 }

@@ -40,7 +40,8 @@ std::string Subtitle(const std::string& text, const std::string& user, int64_t a
       .dump();
 }
 std::string Conv(int code) {
-  return Json{{"msg_type", "conv"}, {"RoundID", 3}, {"Stage", {{"Code", code}, {"Description", "d"}}}}
+  return Json{
+      {"msg_type", "conv"}, {"RoundID", 3}, {"Stage", {{"Code", code}, {"Description", "d"}}}}
       .dump();
 }
 
@@ -108,24 +109,53 @@ TEST_F(HomeChat, EachKindOfAgentMessageIsHandledAsItsKind) {
     std::vector<const char*> notLogged;
   };
   const std::vector<Case> cases = {
-      {"punctuation only", Subtitle("。，、", "bot", 100), {}, {" cleanedMessage:    "}, {"收到字幕消息"}},
-      {"the agent", Subtitle("你好，我在。", "bot", 200), {{"你好 我在 ", false}},
-       {"收到字幕消息: bot，7"}, {}},
-      {"the user itself", Subtitle("今天天气怎么样？", "7", 300),
-       {{"你好 我在 ", false}, {"今天天气怎么样？", true}}, {}, {}},
-      {"leading zeros are someone else", Subtitle("嗯", "07", 400),
-       {{"你好 我在 ", false}, {"今天天气怎么样？", true}, {"嗯", false}}, {}, {}},
-      {"state 2", Conv(2), {}, {"收到对话状态消息 - 轮次: 3, 状态码: 2, 描述: d", "智能体思考中。"}, {}},
+      {"punctuation only",
+       Subtitle("。，、", "bot", 100),
+       {},
+       {" cleanedMessage:    "},
+       {"收到字幕消息"}},
+      {"the agent",
+       Subtitle("你好，我在。", "bot", 200),
+       {{"你好 我在 ", false}},
+       {"收到字幕消息: bot，7"},
+       {}},
+      {"the user itself",
+       Subtitle("今天天气怎么样？", "7", 300),
+       {{"你好 我在 ", false}, {"今天天气怎么样？", true}},
+       {},
+       {}},
+      {"leading zeros are someone else",
+       Subtitle("嗯", "07", 400),
+       {{"你好 我在 ", false}, {"今天天气怎么样？", true}, {"嗯", false}},
+       {},
+       {}},
+      {"state 2",
+       Conv(2),
+       {},
+       {"收到对话状态消息 - 轮次: 3, 状态码: 2, 描述: d", "智能体思考中。"},
+       {}},
       {"state 4", Conv(4), {}, {"智能体被打断"}, {}},
       {"state 7", Conv(7), {}, {"未知状态码: 7"}, {}},
-      {"not JSON", "hello there", {},
-       {"消息不是JSON格式，作为普通文本消息处理: ", "普通文本消息 - 用户: bot, 内容: hello there"}, {}},
-      {"another kind", R"({"msg_type":"ping"})", {}, {"普通文本消息 - 用户: bot, 内容: "},
+      {"not JSON",
+       "hello there",
+       {},
+       {"消息不是JSON格式，作为普通文本消息处理: ", "普通文本消息 - 用户: bot, 内容: hello there"},
+       {}},
+      {"another kind",
+       R"({"msg_type":"ping"})",
+       {},
+       {"普通文本消息 - 用户: bot, 内容: "},
        {"消息不是JSON格式"}},
-      {"a subtitle without data", R"({"msg_type":"subv","data":[]})", {},
-       {"消息不是JSON格式，作为普通文本消息处理: "}, {}},
-      {"not UTF-8", std::string("{\"msg_type\":\"subv\",\"x\":\"\xff\"}"), {},
-       {"消息不是JSON格式，作为普通文本消息处理: "}, {}},
+      {"a subtitle without data",
+       R"({"msg_type":"subv","data":[]})",
+       {},
+       {"消息不是JSON格式，作为普通文本消息处理: "},
+       {}},
+      {"not UTF-8",
+       std::string("{\"msg_type\":\"subv\",\"x\":\"\xff\"}"),
+       {},
+       {"消息不是JSON格式，作为普通文本消息处理: "},
+       {}},
   };
   std::vector<Bubble> expected;
   for (const Case& c : cases) {
@@ -159,16 +189,16 @@ TEST_F(HomeChat, EachKindOfAgentMessageIsHandledAsItsKind) {
 
 TEST_F(HomeChat, AnInterruptionRewritesTheReplyAndDropsTheAgentsLaterOnes) {
   OpenMain();
-  ChatHistoryManager::Instance().SetMessages({ChatMessage("问题", true, 100),
-                                              ChatMessage("回答的第一句", false, 200),
-                                              ChatMessage("回答的第二句", false, 300),
-                                              ChatMessage("又一个问题", true, 350)});
+  ChatHistoryManager::Instance().SetMessages(
+      {ChatMessage("问题", true, 100), ChatMessage("回答的第一句", false, 200),
+       ChatMessage("回答的第二句", false, 300), ChatMessage("又一个问题", true, 350)});
   Receive(R"({"msg_type":"text_update","content":"回答的第","timestamp":200})");
   EXPECT_TRUE(ui->Logs().Contains("收到打断更新消息 - 内容: 回答的第, 时间戳: 200"));
-  EXPECT_EQ(Entries(), (std::vector<Entry>{{100, true, "问题"},
-                                           {200, false, "回答的第"},
-                                           {350, true, "又一个问题"}}));
-  EXPECT_EQ(Bubbles(), (std::vector<Bubble>{{"问题", true}, {"回答的第", false}, {"又一个问题", true}}));
+  EXPECT_EQ(Entries(),
+            (std::vector<Entry>{
+                {100, true, "问题"}, {200, false, "回答的第"}, {350, true, "又一个问题"}}));
+  EXPECT_EQ(Bubbles(),
+            (std::vector<Bubble>{{"问题", true}, {"回答的第", false}, {"又一个问题", true}}));
 
   // Two entries of one time: the older is rewritten, both stay.
   ChatHistoryManager::Instance().SetMessages(

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "net/ChatHistoryResponse.h"
 #include "net/FeedbackRequest.h"
@@ -70,7 +71,8 @@ TEST(JsonRecordRead, FillsNestedRecordsAndLists) {
   // Missing, null and empty stay apart.
   EXPECT_FALSE(JsonRecord::Read<ChatHistoryResponse>(R"({"success":true})").data);
   EXPECT_FALSE(JsonRecord::Read<ChatHistoryResponse>(R"({"success":true,"data":null})").data);
-  EXPECT_FALSE(JsonRecord::Read<ChatHistoryResponse>(R"({"success":true,"data":{}})").data->messages);
+  EXPECT_FALSE(
+      JsonRecord::Read<ChatHistoryResponse>(R"({"success":true,"data":{}})").data->messages);
   EXPECT_TRUE(
       JsonRecord::Read<ChatHistoryResponse>(R"({"data":{"messages":[]}})").data->messages->empty());
 }
@@ -107,5 +109,44 @@ TEST(JsonRecordRead, RefusesDeepNestingAndNeverQuotesTheText) {
     FAIL() << "a raw line break in a string is not JSON";
   } catch (const JsonRecordError& e) {
     EXPECT_EQ(std::string(e.what()).find("tok-quoted"), std::string::npos) << e.what();
+  }
+}
+
+// The history's fast reader keeps JsonRecord's rules: the same records, the same refusals.
+TEST(JsonRecordRead, TheHistorysFastReaderReadsAsTheRecordReaderDoes) {
+  const std::string bodies[] = {
+      R"({"success":true,"data":{"messages":[{"id":"a","user_id":7,"message_content":"你好",)"
+      R"("isUser":true,"created_at":1700000000123,"avatar":null}]}})",
+      R"({"success":true})",
+      R"({"success":true,"data":null})",
+      R"({"success":true,"data":{"messages":null}})",
+      R"({"success":false,"message":"no","data":{"messages":[]}})",
+      R"({"success":true,"data":{"messages":[{"created_at":1.5}]}})",
+      R"({"success":true,"data":{"messages":[{"created_at":1e3,"user_id":2147483648}]}})",
+      R"({"success":true,"data":{"messages":[{"created_at":9223372036854775808}]}})",
+      R"({"success":"yes"})",
+      R"({"data":{"messages":{}}})",
+      R"({"data":[]})",
+      "[1]",
+      "not json",
+      "",
+      std::string(300, '[') + std::string(300, ']'),
+  };
+  for (const std::string& body : bodies) {
+    SCOPED_TRACE(body.substr(0, 60));
+    std::optional<ChatHistoryResponse> slow;
+    std::optional<ChatHistoryResponse> fast;
+    try {
+      slow = JsonRecord::Read<ChatHistoryResponse>(body);
+    } catch (const JsonRecordError&) {
+    }
+    try {
+      fast = ChatHistoryResponse::ReadAnswer(body);
+    } catch (const JsonRecordError&) {
+    }
+    ASSERT_EQ(slow.has_value(), fast.has_value());
+    if (slow) {
+      EXPECT_EQ(JsonRecord::Write(*slow), JsonRecord::Write(*fast));
+    }
   }
 }

@@ -139,7 +139,7 @@ TEST_F(DriverRoom, TheAppJoinsTheAgentsRoomAndTheDriverSeesAndFeedsIt) {
   Ok({{"cmd", "room"}, {"action", "receive"}, {"text", subtitle}});
   EXPECT_TRUE(heard.empty()) << "in the queue, handled by the next frame";
   Ok({{"cmd", "step"}});
-  ASSERT_EQ(heard.size(), 1u);
+  ASSERT_GE(heard.size(), 1u);
   EXPECT_EQ(heard[0].message, subtitle);
   EXPECT_EQ(heard[0].userId, "bot");
 

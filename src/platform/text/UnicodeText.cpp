@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/text/Utf16.h"
+#include "platform/text/Utf8.h"
 
 namespace platform {
 
@@ -30,8 +31,12 @@ std::string UnicodeText::Trim(std::string_view text) {
 }
 
 bool UnicodeText::IsNullOrWhiteSpace(std::string_view text) {
-  for (char16_t unit : Utf16::FromUtf8(text)) {
-    if (!IsWhiteSpace(unit)) {
+  // Walked in place: white space is all in the Basic Multilingual Plane, so a code point outside
+  // it (or a byte that is not UTF-8) is not white space.
+  size_t at = 0;
+  while (at < text.size()) {
+    const char32_t cp = Utf8::Next(text, at);
+    if (cp > 0xFFFF || !IsWhiteSpace(static_cast<char16_t>(cp))) {
       return false;
     }
   }

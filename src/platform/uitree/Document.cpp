@@ -158,6 +158,7 @@ void Document::SetTextMeasurer(std::shared_ptr<const TextMeasurer> value) {
 }
 
 void Document::QueueStyle(Element& element) {
+  element.styleQueueIndex = styleQueue.size();
   styleQueue.push_back(&element);
 }
 
@@ -175,8 +176,10 @@ void Document::ElementDetached(Element& element) {
   element.pseudoStates = element.pseudoStates.With(PseudoState::Hover, false)
                              .With(PseudoState::Active, false)
                              .With(PseudoState::Focus, false);
-  if (element.inStyleQueue) {
-    std::erase(styleQueue, &element);
+  // Its place is emptied, not erased: clearing a long list stays linear.
+  if (element.inStyleQueue && element.styleQueueIndex < styleQueue.size() &&
+      styleQueue[element.styleQueueIndex] == &element) {
+    styleQueue[element.styleQueueIndex] = nullptr;
   }
 }
 
@@ -205,6 +208,9 @@ void Document::RefreshStyles() {
   std::vector<std::pair<size_t, Element*>> queue;
   queue.reserve(styleQueue.size());
   for (Element* e : styleQueue) {
+    if (e == nullptr) {
+      continue;
+    }
     e->inStyleQueue = false;
     queue.emplace_back(DepthOf(*e), e);
   }

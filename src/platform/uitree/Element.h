@@ -183,6 +183,7 @@ class Element : public std::enable_shared_from_this<Element> {
   bool styleSelfDirty = true;
   bool styleSubtreeDirty = true;
   bool inStyleQueue = false;
+  size_t styleQueueIndex = 0;
 };
 
 // Log text of an element: its type and name ("TextField inputField").

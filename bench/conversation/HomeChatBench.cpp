@@ -1,0 +1,242 @@
+// The main screen's chat at the size of a long history: the history load end to end against its
+// anchors (simdjson's raw parse of the same bytes and the UI tree's own 2,000-bubble layout),
+// subtitles arriving over a full list, an interruption rebuilding it, and what it all weighs.
+
+#include <benchmark/benchmark.h>
+#include <simdjson.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/AppServices.h"
+#include "app/ApplicationManager.h"
+#include "conversation/ChatHistoryManager.h"
+#include "conversation/Home.h"
+#include "conversation/MainScene.h"
+#include "net/ChatHistoryResponse.h"
+#include "net/JsonRecord.h"
+#include "platform/engine/FrameLoop.h"
+#include "platform/log/Logger.h"
+#include "platform/uitree/Document.h"
+#include "platform/uitree/Label.h"
+#include "platform/uitree/ScrollView.h"
+#include "platform/uitree/StyleSheet.h"
+
+namespace {
+
+constexpr int kMessages = 2000;
+constexpr double kFrame = 1.0 / 60;
+
+// Deterministic Chinese texts of 8 to 80 characters with some punctuation.
+std::string Text(int i) {
+  static const std::u8string kChars = u8"你好今天天气很不错我们一起去公园散步吧好的听起来真棒，。";
+  const std::string chars(kChars.begin(), kChars.end());
+  const size_t count = chars.size() / 3;
+  const int length = 8 + (i * 37) % 73;
+  std::string text;
+  for (int k = 0; k < length; ++k) {
+    text.append(chars, (static_cast<size_t>(i * 7 + k * 13) % count) * 3, 3);
+  }
+  return text;
+}
+
+// The recent-messages answer, newest first.
+std::string HistoryAnswer() {
+  nlohmann::json messages = nlohmann::json::array();
+  for (int i = kMessages - 1; i >= 0; --i) {
+    messages.push_back({{"id", "m" + std::to_string(i)},
+                        {"user_id", i % 2 == 0 ? 7 : 0},
+                        {"message_content", Text(i)},
+                        {"isUser", i % 2 == 0},
+                        {"created_at", 1700000000000 + i * 1000},
+                        {"avatar", nullptr}});
+  }
+  return nlohmann::json{{"success", true}, {"data", {{"messages", messages}}}}.dump();
+}
+
+// Pages resident now, in bytes.
+size_t ResidentBytes() {
+  FILE* statm = std::fopen("/proc/self/statm", "r");
+  long pages = 0;
+  long resident = 0;
+  if (statm != nullptr) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+      resident = 0;
+    }
+    std::fclose(statm);
+  }
+  return static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+const std::string& Answer() {
+  static const std::string answer = HistoryAnswer();
+  return answer;
+}
+
+// The "Main" scene of a signed-in user, with no conversation.
+struct MainScreen {
+  MainScreen() {
+    platform::Logger::Instance().SetStderrEnabled(false);
+    platform::FrameLoop& loop = services.Loop();
+    loop.Scenes().Register("Main", app::BuildMainScene);
+    auto& manager =
+        loop.Scenes().CreateObject("ApplicationManager").AddComponent<app::ApplicationManager>();
+    loop.Step(kFrame);
+    app::UserData user;
+    user.user_id = 7;
+    user.access_token = "bench-token-0000";
+    user.nickname = "小明";
+    user.age = 25;
+    user.onboarding = 1;
+    manager.MutableUserData() = user;
+    loop.Scenes().LoadSceneAsync("Main");
+    for (int i = 0; i < 10; ++i) {
+      loop.Step(kFrame);
+    }
+    home = loop.Scenes().FindComponent<app::Home>();
+    // The text row and its list, as text mode shows them.
+    home->ShowTextChatUI();
+  }
+  ~MainScreen() { app::ChatHistoryManager::Instance().ClearHistory(); }
+
+  void LoadHistory() {
+    auto read = app::ChatHistoryResponse::ReadAnswer(Answer());
+    home->ShowHistory(std::move(*read.data->messages));
+    home->chatScrollView->LayoutRect();
+    benchmark::DoNotOptimize(home->chatScrollView->VerticalScroller().HighValue());
+  }
+
+  app::AppServices services;
+  app::Home* home = nullptr;
+};
+
+void BM_HistoryOf2000EndToEnd(benchmark::State& state) {
+  MainScreen screen;
+  for (auto _ : state) {
+    screen.LoadHistory();
+  }
+}
+BENCHMARK(BM_HistoryOf2000EndToEnd)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_AnchorSimdjsonParse(benchmark::State& state) {
+  simdjson::dom::parser parser;
+  const simdjson::padded_string bytes(Answer());
+  for (auto _ : state) {
+    simdjson::dom::element root = parser.parse(bytes);
+    benchmark::DoNotOptimize(root);
+  }
+}
+BENCHMARK(BM_AnchorSimdjsonParse)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The UI tree's own row: 2,000 bubbles styled and laid out from scratch.
+void BM_AnchorLayOut2000Bubbles(benchmark::State& state) {
+  static const char* kCss = R"(
+#chatScrollView { flex-grow: 1; }
+.chat_item { margin-top: 8px; padding: 6px 10px; max-width: 70%; font-size: 14px;
+             white-space: normal; align-self: flex-start; background-color: #ffffff;
+             border-radius: 8px; color: #333333; }
+.chat_self { align-self: flex-end; background-color: #facb85; }
+)";
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto document = std::make_unique<platform::Document>();
+    document->AddStyleSheet(platform::StyleSheet::Parse(kCss, "chat.css"));
+    auto scroll = document->Root().Add(std::make_shared<platform::ScrollView>());
+    scroll->SetName("chatScrollView");
+    for (int i = 0; i < kMessages; ++i) {
+      auto label = std::make_shared<platform::Label>(Text(i));
+      label->AddClass("chat_item");
+      if (i % 2 == 0) {
+        label->AddClass("chat_self");
+      }
+      scroll->Add(label);
+    }
+    state.ResumeTiming();
+    document->RefreshLayout();
+    benchmark::DoNotOptimize(scroll->VerticalScroller().HighValue());
+    state.PauseTiming();
+    document.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_AnchorLayOut2000Bubbles)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A subtitle arriving over a list of 2,000 bubbles: dispatched, shown, recorded, laid out.
+void BM_SubtitleOverAFullList(benchmark::State& state) {
+  MainScreen screen;
+  screen.LoadHistory();
+  int64_t at = 1800000000000;
+  int n = 0;
+  std::vector<std::string> subtitles;
+  for (int i = 0; i < 64; ++i) {
+    subtitles.push_back(
+        nlohmann::json{{"msg_type", "subv"},
+                       {"data", {{{"text", Text(i)}, {"userId", "bot"}, {"timestamp", at + i}}}}}
+            .dump());
+  }
+  for (auto _ : state) {
+    screen.home->HandleAgentReply("room", "bot", subtitles[n++ % subtitles.size()]);
+    screen.home->chatScrollView->LayoutRect();
+    if (n % 512 == 0) {
+      state.PauseTiming();
+      screen.LoadHistory();  // back to 2,000
+      state.ResumeTiming();
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SubtitleOverAFullList)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// An interruption naming the oldest agent reply: the transcript rewritten, the list rebuilt.
+void BM_InterruptionRebuildOver2000(benchmark::State& state) {
+  MainScreen screen;
+  for (auto _ : state) {
+    state.PauseTiming();
+    screen.LoadHistory();
+    // The interrupted reply is the newest agent entry: everything else is kept and rebuilt.
+    const int64_t last = app::ChatHistoryManager::Instance().GetAllMessages().back().created_at;
+    const std::string text = nlohmann::json{
+        {"msg_type", "text_update"},
+        {"content", "说到一半"},
+        {"timestamp", last}}.dump();
+    state.ResumeTiming();
+    screen.home->HandleAgentReply("room", "bot", text);
+    screen.home->chatScrollView->LayoutRect();
+  }
+}
+BENCHMARK(BM_InterruptionRebuildOver2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Bytes per bubble (element, style, transcript entry) from the resident size before and after a
+// history of 2,000, and the peak resident size after it.
+void BM_MemoryOfA2000History(benchmark::State& state) {
+  for (auto _ : state) {
+    MainScreen screen;
+    const size_t before = ResidentBytes();
+    screen.LoadHistory();
+    const size_t after = ResidentBytes();
+    state.counters["bytes_per_bubble"] = static_cast<double>(after - before) / kMessages;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mib"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  }
+}
+BENCHMARK(BM_MemoryOfA2000History)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,193 @@
+#pragma once
+
+#include <simdjson.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "net/JsonDepth.h"
+#include "net/JsonRecord.h"
+
+namespace app {
+
+// JsonRecord::Read's rules on simdjson's parser, for the answers that are large enough for the
+// parse to matter (a history of thousands of messages): the same fields filled, the same errors
+// thrown (JsonRecordError, never quoting the text). Where a member appears twice, the first
+// counts. Main thread (one parser per thread).
+class SimdRecordReader {
+ public:
+  template <class T>
+  static T Read(std::string_view text) {
+    thread_local simdjson::dom::parser parser(simdjson::SIMDJSON_MAXSIZE_BYTES);
+    thread_local bool sized = false;
+    if (!sized) {
+      // The depth limit is the parser's own, so a deep text fails in the parse.
+      if (parser.allocate(1 << 16, JsonDepth::kLimit) != simdjson::SUCCESS) {
+        throw JsonRecordError("no memory for the JSON parser");
+      }
+      sized = true;
+    }
+    simdjson::dom::element root;
+    const auto error = parser.parse(text.data(), text.size()).get(root);
+    if (error == simdjson::DEPTH_ERROR) {
+      throw JsonRecordError("JSON nested deeper than " + std::to_string(JsonDepth::kLimit) +
+                            " levels");
+    }
+    if (error != simdjson::SUCCESS) {
+      throw JsonRecordError(std::string("parse error: ") + simdjson::error_message(error));
+    }
+    if (!root.is_object()) {
+      throw JsonRecordError(std::string("expected a JSON object, not ") + TypeName(root));
+    }
+    T record{};
+    Reader reader{root.get_object().value_unsafe()};
+    record.Visit(reader);
+    return record;
+  }
+
+ private:
+  struct Reader {
+    simdjson::dom::object in;
+    template <class T>
+    void operator()(const char* name, T& field) {
+      simdjson::dom::element value;
+      if (in.at_key(name).get(value) != simdjson::SUCCESS) {
+        return;
+      }
+      ReadValue(value, field, name);
+    }
+  };
+
+  static const char* TypeName(const simdjson::dom::element& json) {
+    switch (json.type()) {
+      case simdjson::dom::element_type::ARRAY:
+        return "array";
+      case simdjson::dom::element_type::OBJECT:
+        return "object";
+      case simdjson::dom::element_type::STRING:
+        return "string";
+      case simdjson::dom::element_type::BOOL:
+        return "boolean";
+      case simdjson::dom::element_type::NULL_VALUE:
+        return "null";
+      default:
+        return "number";
+    }
+  }
+
+  [[noreturn]] static void Mismatch(const char* name, const char* expected,
+                                    const simdjson::dom::element& json) {
+    throw JsonRecordError(std::string("member '") + name + "' should be " + expected + ", not " +
+                          TypeName(json));
+  }
+  [[noreturn]] static void OutOfRange(const char* name) {
+    throw JsonRecordError(std::string("member '") + name + "' is out of range");
+  }
+
+  template <class T>
+  static void ReadValue(const simdjson::dom::element& json, T& field, const char* name) {
+    using detail::IsOptional;
+    using detail::IsVector;
+    if constexpr (std::is_same_v<T, std::optional<int>> ||
+                  std::is_same_v<T, std::optional<int64_t>>) {
+      // Nullable numbers are not filled, as JsonRecord does.
+    } else if constexpr (std::is_same_v<T, std::optional<std::string>> ||
+                         std::is_same_v<T, std::string>) {
+      if (json.is_null()) {
+        return;
+      }
+      if (!json.is_string()) {
+        Mismatch(name, "a string", json);
+      }
+      field = std::string(json.get_string().value_unsafe());
+    } else if constexpr (IsOptional<T>::value) {
+      if (json.is_null()) {
+        return;
+      }
+      typename T::value_type value{};
+      ReadValue(json, value, name);
+      field = std::move(value);
+    } else if constexpr (std::is_same_v<T, bool>) {
+      if (json.is_null()) {
+        return;
+      }
+      if (!json.is_bool()) {
+        Mismatch(name, "a boolean", json);
+      }
+      field = json.get_bool().value_unsafe();
+    } else if constexpr (std::is_integral_v<T>) {
+      ReadInteger(json, field, name);
+    } else if constexpr (std::is_floating_point_v<T>) {
+      if (json.is_null()) {
+        return;
+      }
+      if (!json.is_number()) {
+        Mismatch(name, "a number", json);
+      }
+      field = static_cast<T>(json.get_double().value_unsafe());
+    } else if constexpr (IsVector<T>::value) {
+      if (json.is_null()) {
+        return;
+      }
+      if (!json.is_array()) {
+        Mismatch(name, "an array", json);
+      }
+      const simdjson::dom::array items = json.get_array().value_unsafe();
+      field.clear();
+      field.reserve(items.size());
+      for (const simdjson::dom::element item : items) {
+        typename T::value_type value{};
+        ReadValue(item, value, name);
+        field.push_back(std::move(value));
+      }
+    } else {
+      if (json.is_null()) {
+        return;
+      }
+      if (!json.is_object()) {
+        Mismatch(name, "an object", json);
+      }
+      Reader reader{json.get_object().value_unsafe()};
+      field.Visit(reader);
+    }
+  }
+
+  template <class T>
+  static void ReadInteger(const simdjson::dom::element& json, T& field, const char* name) {
+    int64_t wide = 0;
+    if (json.is_int64()) {
+      wide = json.get_int64().value_unsafe();
+    } else if (json.is_uint64()) {
+      OutOfRange(name);  // above the signed 64-bit range
+    } else if (json.is_double()) {
+      // The range is checked before any conversion: casting 1e19 to an integer is undefined.
+      const double d = json.get_double().value_unsafe();
+      const double bound = std::ldexp(1.0, std::numeric_limits<T>::digits);
+      const double lower = std::numeric_limits<T>::is_signed ? -bound : 0.0;
+      if (!(d >= lower && d < bound)) {
+        OutOfRange(name);
+      }
+      if (d != std::trunc(d)) {
+        throw JsonRecordError(std::string("member '") + name + "' is not a whole number");
+      }
+      field = static_cast<T>(d);
+      return;
+    } else if (json.is_null()) {
+      return;
+    } else {
+      Mismatch(name, "a number", json);
+    }
+    if (wide < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+        wide > static_cast<int64_t>(std::numeric_limits<T>::max())) {
+      OutOfRange(name);
+    }
+    field = static_cast<T>(wide);
+  }
+};
+
+}  // namespace app
