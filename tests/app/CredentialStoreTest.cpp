@@ -137,9 +137,12 @@ void KillDuringSignIns(const fs::path& folder, int kills) {
   std::mt19937 random(2024);
   int signedIn = 0;
   for (int i = 0; i < kills; ++i) {
+    int saved[2];
+    ASSERT_EQ(::pipe(saved), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      ::close(saved[0]);
       platform::PreferenceStore prefs(folder / platform::PreferenceStore::kFileName);
       platform::FileSecretStore secrets(folder);
       CredentialStore store(prefs, &secrets);
@@ -148,12 +151,22 @@ void KillDuringSignIns(const fs::path& folder, int kills) {
         store.SetUserId(userId);
         store.Save();
         store.Flush();
+        const char done = 1;
+        [[maybe_unused]] const ssize_t told = ::write(saved[1], &done, 1);
       }
+    }
+    ::close(saved[1]);
+    // Every other kill waits for one completed sign-in first, so that a loaded machine, where a
+    // save takes longer than the random wait, still sees kills in the middle of later ones.
+    if (i % 2 == 1) {
+      char done = 0;
+      [[maybe_unused]] const ssize_t heard = ::read(saved[0], &done, 1);
     }
     ::usleep(500 + random() % 5000);
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
+    ::close(saved[0]);
 
     platform::PreferenceStore prefs(folder / platform::PreferenceStore::kFileName);
     platform::FileSecretStore secrets(folder);
