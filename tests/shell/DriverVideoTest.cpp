@@ -1,7 +1,13 @@
+#include <cairo.h>
+
+#include <algorithm>
+#include <array>
+
 #include "DriverFixture.h"
 #include "media/AgentVideo.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/paint/FramePainter.h"
 
 namespace {
 
@@ -50,4 +56,66 @@ TEST_F(DriverVideo, FeedsAFrameToTheVideoElementAndSaysWhatThePlayerMadeOfIt) {
   EXPECT_EQ(Refused({{"cmd", "video"}, {"height", 36}}), "missing field \"width\"");
   // The refused frames left the last good one.
   EXPECT_EQ(Ok({{"cmd", "video"}, {"width", 640}, {"height", 360}})["remade"], false);
+}
+
+namespace {
+
+// The colour of a device pixel of the painted frame.
+std::array<int, 3> PixelAt(platform::FramePainter& painter, int x, int y) {
+  cairo_surface_t* surface = painter.Surface();
+  const auto* row = cairo_image_surface_get_data(surface) +
+                    static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(surface);
+  const uint32_t v = reinterpret_cast<const uint32_t*>(row)[x];
+  return {static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+          static_cast<int>(v & 0xFF)};
+}
+
+}  // namespace
+
+// The screenshot paints the video through the shader's CPU reference, turned as the frame says:
+// the "corners" pattern's red top left corner goes round clockwise with the rotation.
+TEST_F(DriverVideo, TheScreenshotShowsTheFrameTurnedByItsRotation) {
+  Boot();
+  auto& scenes = runtime->Loop().Scenes();
+  scenes.MarkPersistent(app::AgentVideo::AttachTo(scenes.ActiveScene()).GetSceneObject());
+  Ok({{"cmd", "step"}});
+  using Rgb = std::array<int, 3>;
+  const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255};
+  struct Case {
+    int rotation;
+    // On screen: top left, top right, bottom right, bottom left.
+    std::array<Rgb, 4> corners;
+  };
+  for (const Case& c :
+       {Case{0, {red, green, white, blue}}, Case{90, {blue, red, green, white}},
+        Case{180, {white, blue, red, green}}, Case{270, {green, white, blue, red}}}) {
+    SCOPED_TRACE(c.rotation);
+    Ok({{"cmd", "video"},
+        {"width", 320},
+        {"height", 240},
+        {"rotation", c.rotation},
+        {"line_sizes", {336, 176, 176}}});
+    Ok({{"cmd", "screenshot"}, {"path", (folder / "video.png").string()}});
+    platform::FramePainter& painter = runtime->Painter();
+    const auto& items = painter.Painted();
+    const auto picture = std::find_if(items.begin(), items.end(), [](const auto& item) {
+      return item.kind == platform::DisplayItem::Kind::Picture;
+    });
+    ASSERT_NE(picture, items.end());
+    const platform::UiRect b = picture->bound;
+    // 4 : 3 in the 360 × 640 box, 360 across either way.
+    EXPECT_EQ(b.width, 360);
+    EXPECT_EQ(b.height, c.rotation % 180 == 0 ? 270 : 480);
+    const int x0 = static_cast<int>(b.x) + 8;
+    const int y0 = static_cast<int>(b.y) + 8;
+    const int x1 = static_cast<int>(b.x + b.width) - 9;
+    const int y1 = static_cast<int>(b.y + b.height) - 9;
+    const std::array<Rgb, 4> seen{PixelAt(painter, x0, y0), PixelAt(painter, x1, y0),
+                                  PixelAt(painter, x1, y1), PixelAt(painter, x0, y1)};
+    for (size_t i = 0; i < 4; ++i) {
+      for (size_t channel = 0; channel < 3; ++channel) {
+        EXPECT_NEAR(seen[i][channel], c.corners[i][channel], 3) << "corner " << i;
+      }
+    }
+  }
 }
