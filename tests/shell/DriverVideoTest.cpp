@@ -4,6 +4,7 @@
 #include <array>
 
 #include "DriverFixture.h"
+#include "TurnedCorners.h"
 #include "media/AgentVideo.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/SceneObject.h"
@@ -79,16 +80,7 @@ TEST_F(DriverVideo, TheScreenshotShowsTheFrameTurnedByItsRotation) {
   auto& scenes = runtime->Loop().Scenes();
   scenes.MarkPersistent(app::AgentVideo::AttachTo(scenes.ActiveScene()).GetSceneObject());
   Ok({{"cmd", "step"}});
-  using Rgb = std::array<int, 3>;
-  const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255};
-  struct Case {
-    int rotation;
-    // On screen: top left, top right, bottom right, bottom left.
-    std::array<Rgb, 4> corners;
-  };
-  for (const Case& c :
-       {Case{0, {red, green, white, blue}}, Case{90, {blue, red, green, white}},
-        Case{180, {white, blue, red, green}}, Case{270, {green, white, blue, red}}}) {
+  for (const auto& c : shell::testing::TurnedCorners::Cases()) {
     SCOPED_TRACE(c.rotation);
     Ok({{"cmd", "video"},
         {"width", 320},
@@ -106,16 +98,9 @@ TEST_F(DriverVideo, TheScreenshotShowsTheFrameTurnedByItsRotation) {
     // 4 : 3 in the 360 × 640 box, 360 across either way.
     EXPECT_EQ(b.width, 360);
     EXPECT_EQ(b.height, c.rotation % 180 == 0 ? 270 : 480);
-    const int x0 = static_cast<int>(b.x) + 8;
-    const int y0 = static_cast<int>(b.y) + 8;
-    const int x1 = static_cast<int>(b.x + b.width) - 9;
-    const int y1 = static_cast<int>(b.y + b.height) - 9;
-    const std::array<Rgb, 4> seen{PixelAt(painter, x0, y0), PixelAt(painter, x1, y0),
-                                  PixelAt(painter, x1, y1), PixelAt(painter, x0, y1)};
-    for (size_t i = 0; i < 4; ++i) {
-      for (size_t channel = 0; channel < 3; ++channel) {
-        EXPECT_NEAR(seen[i][channel], c.corners[i][channel], 3) << "corner " << i;
-      }
-    }
+    shell::testing::TurnedCorners::Expect(c, static_cast<int>(b.x), static_cast<int>(b.y),
+                                          static_cast<int>(b.x + b.width) - 1,
+                                          static_cast<int>(b.y + b.height) - 1, 8,
+                                          [&](int x, int y) { return PixelAt(painter, x, y); });
   }
 }

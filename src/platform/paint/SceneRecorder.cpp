@@ -53,21 +53,29 @@ Projected Project(const Camera& camera, const glm::vec3& world, float width, flo
   return p;
 }
 
+// Sets the item's bound to the part of `box` on a screen of `width` × `height`; false when
+// nothing of it is.
+bool BoundOnScreen(DisplayItem& item, const UiRect& box, float width, float height) {
+  const float x0 = std::max(0.0f, box.x);
+  const float y0 = std::max(0.0f, box.y);
+  const float x1 = std::min(width, box.x + box.width);
+  const float y1 = std::min(height, box.y + box.height);
+  if (x1 <= x0 || y1 <= y0) {
+    return false;
+  }
+  item.bound = UiRect{x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
+
 void PushCentred(DisplayList& list, DisplayItem item, const Projected& at, float size, float width,
                  float height) {
   item.width = size;
   item.height = size;
   item.matrix = Affine::Translation(at.x - size / 2, at.y - size / 2);
   const UiRect box{at.x - size / 2 - 1, at.y - size / 2 - 1, size + 2, size + 2};
-  const float x0 = std::max(0.0f, box.x);
-  const float y0 = std::max(0.0f, box.y);
-  const float x1 = std::min(width, box.x + box.width);
-  const float y1 = std::min(height, box.y + box.height);
-  if (x1 <= x0 || y1 <= y0) {
-    return;
+  if (BoundOnScreen(item, box, width, height)) {
+    list.push_back(std::move(item));
   }
-  item.bound = UiRect{x0, y0, x1 - x0, y1 - y0};
-  list.push_back(std::move(item));
 }
 
 }  // namespace
@@ -137,15 +145,10 @@ void SceneRecorder::RecordOverlays(bool onSurfaces) {
       item.matrix = Affine::Translation(r.x, height - r.w);
       item.background = ColorOf(image->Color());
       item.background.a = alpha;
-      const float x0 = std::max(0.0f, r.x);
-      const float y0 = std::max(0.0f, height - r.w);
-      const float x1 = std::min(width, r.z);
-      const float y1 = std::min(height, height - r.y);
-      if (x1 <= x0 || y1 <= y0 || item.width <= 0 || item.height <= 0) {
-        continue;
+      if (item.width > 0 && item.height > 0 &&
+          BoundOnScreen(item, UiRect{r.x, height - r.w, item.width, item.height}, width, height)) {
+        list.push_back(std::move(item));
       }
-      item.bound = UiRect{x0, y0, x1 - x0, y1 - y0};
-      list.push_back(std::move(item));
     }
     RecordPictures(*canvas, onSurfaces);
   }
@@ -179,15 +182,9 @@ void SceneRecorder::RecordPicture(const RawImage& image, bool onSurfaces) {
   item.matrix = Affine::Translation(pivot.x, height - pivot.y)
                     .Then(Affine::Rotation(-rect->LocalEulerAngles().z))
                     .Then(Affine::Translation(-pivotInBox.x, -pivotInBox.y));
-  const UiRect box = item.matrix.MapBound(UiRect{0, 0, size.x, size.y});
-  const float x0 = std::max(0.0f, box.x);
-  const float y0 = std::max(0.0f, box.y);
-  const float x1 = std::min(width, box.x + box.width);
-  const float y1 = std::min(height, box.y + box.height);
-  if (x1 <= x0 || y1 <= y0) {
+  if (!BoundOnScreen(item, item.matrix.MapBound(UiRect{0, 0, size.x, size.y}), width, height)) {
     return;
   }
-  item.bound = UiRect{x0, y0, x1 - x0, y1 - y0};
   const ElementSurface* surface = onSurfaces ? ElementSurface::Of(image) : nullptr;
   if (surface != nullptr) {
     item.kind = DisplayItem::Kind::Surface;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../DriverFixture.h"
+#include "../TurnedCorners.h"
 #include "VirtualDisplay.h"
 #include "media/AgentVideo.h"
 #include "media/YUVPlayer.h"
@@ -27,7 +28,7 @@ namespace shell::testing {
 namespace {
 
 constexpr int64_t kFrame = 1'000'000'000 / 60;
-using Rgb = std::array<int, 3>;
+using Rgb = TurnedCorners::Rgb;
 
 // Device pixels as 0xAARRGGBB words, rows top first.
 struct Pixels {
@@ -149,15 +150,7 @@ VirtualDisplay* WindowVideoTest::display = nullptr;
 // For each rotation the window shows the "corners" pattern's red top left corner gone round
 // clockwise, and agrees with the screenshot's CPU reference within 2 per channel everywhere.
 TEST_F(WindowVideoTest, TheRendererDrawsTheFrameTurnedAndAgreesWithTheCpuReference) {
-  const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255};
-  struct Case {
-    int rotation;
-    // On screen: top left, top right, bottom right, bottom left.
-    std::array<Rgb, 4> corners;
-  };
-  for (const Case& c :
-       {Case{0, {red, green, white, blue}}, Case{90, {blue, red, green, white}},
-        Case{180, {white, blue, red, green}}, Case{270, {green, white, blue, red}}}) {
+  for (const auto& c : TurnedCorners::Cases()) {
     SCOPED_TRACE(c.rotation);
     Show(c.rotation);
     const platform::UiRect box = VideoBox();
@@ -170,14 +163,8 @@ TEST_F(WindowVideoTest, TheRendererDrawsTheFrameTurnedAndAgreesWithTheCpuReferen
     const int y0 = static_cast<int>(box.y);
     const int x1 = static_cast<int>(box.x + box.width) - 1;
     const int y1 = static_cast<int>(box.y + box.height) - 1;
-    const int in = static_cast<int>(8 * d);
-    const std::array<Rgb, 4> seen{gpu.At(x0 + in, y0 + in), gpu.At(x1 - in, y0 + in),
-                                  gpu.At(x1 - in, y1 - in), gpu.At(x0 + in, y1 - in)};
-    for (size_t i = 0; i < 4; ++i) {
-      for (size_t channel = 0; channel < 3; ++channel) {
-        EXPECT_NEAR(seen[i][channel], c.corners[i][channel], 3) << "corner " << i;
-      }
-    }
+    TurnedCorners::Expect(c, x0, y0, x1, y1, static_cast<int>(8 * d),
+                          [&](int x, int y) { return gpu.At(x, y); });
 
     const Pixels cpu = ScreenshotPixels();
     ASSERT_EQ(cpu.width, gpu.width);
