@@ -25,8 +25,10 @@ AgentVideo& AgentVideo::AttachTo(platform::Scene& scene, float width, float heig
   auto& video = root.AddComponent<AgentVideo>();
   platform::SceneObject& picture = scene.CreateObject(kImageName, &root);
   auto& rect = picture.AddComponent<platform::RectTransform>();
+  // Turned about its centre, which stays at the middle of the box whatever the frame's shape.
   rect.SetAnchors({1, 1}, {1, 1});
-  rect.SetPivot({1, 1});
+  rect.SetPivot({0.5f, 0.5f});
+  rect.SetAnchoredPosition({-width / 2, -height / 2});
   rect.SetSizeDelta({width, height});
   picture.AddComponent<platform::RawImage>().SetMaterial(platform::YuvShader::NewMaterial());
   video.SetPlayer(&picture.AddComponent<YUVPlayer>());

@@ -24,8 +24,8 @@ class AgentVideo : public platform::Component {
   static constexpr const char* kObjectName = "AgentVideo";
   static constexpr const char* kImageName = "AgentVideoImage";
 
-  // Adds the element to a scene: an overlay canvas with the video image in its top right corner,
-  // a box of `width` × `height` the picture fits in.
+  // Adds the element to a scene: an overlay canvas with the video image centred in a box of
+  // `width` × `height` at its top right corner, which the picture fits in.
   static AgentVideo& AttachTo(platform::Scene& scene, float width = 360, float height = 640);
 
   YUVPlayer* Player() const { return player; }

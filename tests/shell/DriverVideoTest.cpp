@@ -1,7 +1,14 @@
+#include <cairo.h>
+
+#include <algorithm>
+#include <array>
+
 #include "DriverFixture.h"
+#include "TurnedCorners.h"
 #include "media/AgentVideo.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/paint/FramePainter.h"
 
 namespace {
 
@@ -50,4 +57,50 @@ TEST_F(DriverVideo, FeedsAFrameToTheVideoElementAndSaysWhatThePlayerMadeOfIt) {
   EXPECT_EQ(Refused({{"cmd", "video"}, {"height", 36}}), "missing field \"width\"");
   // The refused frames left the last good one.
   EXPECT_EQ(Ok({{"cmd", "video"}, {"width", 640}, {"height", 360}})["remade"], false);
+}
+
+namespace {
+
+// The colour of a device pixel of the painted frame.
+std::array<int, 3> PixelAt(platform::FramePainter& painter, int x, int y) {
+  cairo_surface_t* surface = painter.Surface();
+  const auto* row = cairo_image_surface_get_data(surface) +
+                    static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(surface);
+  const uint32_t v = reinterpret_cast<const uint32_t*>(row)[x];
+  return {static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+          static_cast<int>(v & 0xFF)};
+}
+
+}  // namespace
+
+// The screenshot paints the video through the shader's CPU reference, turned as the frame says:
+// the "corners" pattern's red top left corner goes round clockwise with the rotation.
+TEST_F(DriverVideo, TheScreenshotShowsTheFrameTurnedByItsRotation) {
+  Boot();
+  auto& scenes = runtime->Loop().Scenes();
+  scenes.MarkPersistent(app::AgentVideo::AttachTo(scenes.ActiveScene()).GetSceneObject());
+  Ok({{"cmd", "step"}});
+  for (const auto& c : shell::testing::TurnedCorners::Cases()) {
+    SCOPED_TRACE(c.rotation);
+    Ok({{"cmd", "video"},
+        {"width", 320},
+        {"height", 240},
+        {"rotation", c.rotation},
+        {"line_sizes", {336, 176, 176}}});
+    Ok({{"cmd", "screenshot"}, {"path", (folder / "video.png").string()}});
+    platform::FramePainter& painter = runtime->Painter();
+    const auto& items = painter.Painted();
+    const auto picture = std::find_if(items.begin(), items.end(), [](const auto& item) {
+      return item.kind == platform::DisplayItem::Kind::Picture;
+    });
+    ASSERT_NE(picture, items.end());
+    const platform::UiRect b = picture->bound;
+    // 4 : 3 in the 360 × 640 box, 360 across either way.
+    EXPECT_EQ(b.width, 360);
+    EXPECT_EQ(b.height, c.rotation % 180 == 0 ? 270 : 480);
+    shell::testing::TurnedCorners::Expect(c, static_cast<int>(b.x), static_cast<int>(b.y),
+                                          static_cast<int>(b.x + b.width) - 1,
+                                          static_cast<int>(b.y + b.height) - 1, 8,
+                                          [&](int x, int y) { return PixelAt(painter, x, y); });
+  }
 }

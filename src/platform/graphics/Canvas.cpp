@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/SceneObject.h"
 #include "platform/graphics/Image.h"
 
 namespace platform {
@@ -26,6 +27,15 @@ bool Canvas::IsTouchBlocked() {
   const auto& images = Image::Live();
   return std::any_of(images.begin(), images.end(),
                      [](const Image* image) { return image->BlocksTouches(); });
+}
+
+Canvas* Canvas::Of(const SceneObject& object) {
+  for (const SceneObject* node = &object; node != nullptr; node = node->Parent()) {
+    if (Canvas* canvas = node->GetComponent<Canvas>()) {
+      return canvas;
+    }
+  }
+  return nullptr;
 }
 
 std::vector<Canvas*> Canvas::Drawn() {

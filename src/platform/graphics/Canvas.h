@@ -24,6 +24,8 @@ class Canvas : public Component {
   // off. Alpha plays no part, so a fully transparent overlay still blocks; nor does the touch's
   // position, as overlays cover the whole screen. The input layer asks before it dispatches.
   static bool IsTouchBlocked();
+  // The nearest canvas on `object` or above it, if any.
+  static Canvas* Of(const SceneObject& object);
   // Live, active canvases in drawing order: lowest sorting order first.
   static std::vector<Canvas*> Drawn();
 

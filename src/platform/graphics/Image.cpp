@@ -50,12 +50,7 @@ glm::vec4 Image::RectIn(const glm::vec2& size) const {
 }
 
 Canvas* Image::GetCanvas() const {
-  for (SceneObject* object = &GetSceneObject(); object != nullptr; object = object->Parent()) {
-    if (Canvas* canvas = object->GetComponent<Canvas>()) {
-      return canvas;
-    }
-  }
-  return nullptr;
+  return Canvas::Of(GetSceneObject());
 }
 
 float Image::DrawnAlpha() const {

@@ -24,6 +24,7 @@ bool Material::HasProperty(const std::string& name) const {
 
 void Material::SetTexture(const std::string& name, std::shared_ptr<Texture2D> texture) {
   textures[name] = std::move(texture);
+  ++version;
 }
 
 std::shared_ptr<Texture2D> Material::GetTexture(const std::string& name) const {
@@ -33,6 +34,7 @@ std::shared_ptr<Texture2D> Material::GetTexture(const std::string& name) const {
 
 void Material::SetFloat(const std::string& name, float value) {
   floats[name] = value;
+  ++version;
 }
 
 float Material::GetFloat(const std::string& name) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,6 +29,8 @@ class Material {
   void SetFloat(const std::string& name, float value);
   // The declared default when unset.
   float GetFloat(const std::string& name) const;
+  // Moves on with every value set, so that a renderer can tell a changed material.
+  uint64_t Version() const { return version; }
 
  private:
   std::string shaderName;
@@ -36,6 +39,7 @@ class Material {
   float floatDefault;
   std::map<std::string, std::shared_ptr<Texture2D>> textures;
   std::map<std::string, float> floats;
+  uint64_t version = 0;
 };
 
 }  // namespace platform

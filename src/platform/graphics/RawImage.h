@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include <glm/vec4.hpp>
 
@@ -17,6 +18,12 @@ class Texture2D;
 // object are active.
 class RawImage : public Component {
  public:
+  RawImage();
+  ~RawImage() override;
+
+  // Every raw image not yet freed, in the order they were made.
+  static const std::vector<RawImage*>& Live();
+
   // The material it draws with; none: the plain texture.
   const std::shared_ptr<Material>& GetMaterial() const { return material; }
   void SetMaterial(std::shared_ptr<Material> value) { material = std::move(value); }

@@ -6,33 +6,10 @@
 #include "platform/graphics/Material.h"
 #include "platform/graphics/RawImage.h"
 #include "platform/graphics/RectTransform.h"
+#include "platform/graphics/ViewAngle.h"
 #include "platform/graphics/YuvShader.h"
 
 namespace platform {
-
-namespace {
-
-// Cosine and sine of an angle in degrees, exact at quarter turns.
-std::pair<double, double> CosSin(double degrees) {
-  const double turned = std::fmod(degrees, 360.0);
-  const double quarters = turned / 90.0;
-  if (quarters == std::round(quarters)) {
-    switch ((static_cast<int>(std::lround(quarters)) % 4 + 4) % 4) {
-      case 0:
-        return {1, 0};
-      case 1:
-        return {0, 1};
-      case 2:
-        return {-1, 0};
-      default:
-        return {0, -1};
-    }
-  }
-  const double radians = turned * M_PI / 180.0;
-  return {std::cos(radians), std::sin(radians)};
-}
-
-}  // namespace
 
 std::optional<ArgbImage> RawImagePainter::Paint(const RawImage& image) {
   const auto* rect = image.GetSceneObject().GetComponent<RectTransform>();
@@ -44,7 +21,7 @@ std::optional<ArgbImage> RawImagePainter::Paint(const RawImage& image) {
     return std::nullopt;
   }
   const glm::vec2 size = rect->Size();
-  const auto [c, s] = CosSin(rect->LocalEulerAngles().z);
+  const auto [c, s] = ViewAngle::CosSin(rect->LocalEulerAngles().z);
   const double boxWidth = std::abs(size.x * c) + std::abs(size.y * s);
   const double boxHeight = std::abs(size.x * s) + std::abs(size.y * c);
   ArgbImage out(static_cast<int>(std::lround(boxWidth)), static_cast<int>(std::lround(boxHeight)));

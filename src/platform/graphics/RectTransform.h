@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "platform/graphics/Transform.h"
 
@@ -26,6 +27,13 @@ class RectTransform : public Transform {
   glm::vec2 Size() const;
   // Changes the size delta so that the rectangle has this size with its anchors as they are.
   void SetSizeWithCurrentAnchors(const glm::vec2& size);
+
+  // Where the rectangle lies, before its rotation, on a canvas of `canvasSize`: (x min, y min,
+  // x max, y max), y counted from the bottom. A rectangle with no rectangle above it is anchored
+  // to the canvas.
+  glm::vec4 RectIn(const glm::vec2& canvasSize) const;
+  // The pivot's place on that canvas, the point the rectangle turns about.
+  glm::vec2 PivotIn(const glm::vec2& canvasSize) const;
 
   // The nearest rectangle above this one, if any.
   RectTransform* ParentRect() const;

@@ -33,29 +33,59 @@ std::optional<ArgbImage> YuvShader::Convert(const Material& material) {
   return picture;
 }
 
+std::optional<YuvShader::Visible> YuvShader::VisibleOf(const Material& material) {
+  Visible shown{material.GetTexture(kYTex), material.GetTexture(kUTex), material.GetTexture(kVTex)};
+  if (!shown.y || !shown.u || !shown.v || shown.y->IsDestroyed() || shown.u->IsDestroyed() ||
+      shown.v->IsDestroyed()) {
+    return std::nullopt;
+  }
+  shown.width = VisibleWidth(material.GetFloat(kYCutPercent), shown.y->Width());
+  shown.height = shown.y->Height();
+  const int chromaWidth = std::min(VisibleWidth(material.GetFloat(kUCutPercent), shown.u->Width()),
+                                   VisibleWidth(material.GetFloat(kVCutPercent), shown.v->Width()));
+  const int chromaRows = std::min(shown.u->Height(), shown.v->Height());
+  shown.coveredWidth = std::min(shown.width, 2 * chromaWidth);
+  shown.coveredHeight = std::min(shown.height, 2 * chromaRows);
+  return shown;
+}
+
+uint64_t YuvShader::PictureVersion(const Material& material) {
+  // The material's own version moves whenever a texture is swapped, and a texture's only
+  // grows while it stays, so the tuple is new for every picture; mixed into one word.
+  uint64_t mixed = reinterpret_cast<uintptr_t>(&material);
+  const auto mix = [&mixed](uint64_t value) {
+    mixed ^= value + 0x9e3779b97f4a7c15ULL + (mixed << 6) + (mixed >> 2);
+  };
+  mix(material.Version());
+  for (const char* name : {kYTex, kUTex, kVTex}) {
+    const auto texture = material.GetTexture(name);
+    mix(texture ? texture->Version() : 0);
+    mix(texture && texture->IsDestroyed() ? 1 : 0);
+  }
+  return mixed;
+}
+
 bool YuvShader::ConvertInto(const Material& material, ArgbImage& picture) {
-  const auto y = material.GetTexture(kYTex);
-  const auto u = material.GetTexture(kUTex);
-  const auto v = material.GetTexture(kVTex);
-  if (!y || !u || !v || y->IsDestroyed() || u->IsDestroyed() || v->IsDestroyed()) {
+  const auto shown = VisibleOf(material);
+  if (!shown) {
     return false;
   }
-  const int width = VisibleWidth(material.GetFloat(kYCutPercent), y->Width());
-  const int height = y->Height();
-  const int chromaWidth = std::min(VisibleWidth(material.GetFloat(kUCutPercent), u->Width()),
-                                   VisibleWidth(material.GetFloat(kVCutPercent), v->Width()));
-  const int chromaRows = std::min(u->Height(), v->Height());
+  const int width = shown->width;
+  const int height = shown->height;
   picture.Resize(width, height);
   // The converter reads (n + 1) / 2 chroma samples for n pixels; an odd edge whose chroma the
   // planes do not hold repeats the pixels next to it instead.
-  const int converted = std::min(width, 2 * chromaWidth);
-  const int convertedRows = std::min(height, 2 * chromaRows);
+  const int converted = shown->coveredWidth;
+  const int convertedRows = shown->coveredHeight;
   if (converted <= 0 || convertedRows <= 0) {
     std::fill(picture.Row(0), picture.Row(0) + picture.Stride() * height, 0);
     return true;
   }
-  libyuv::I420ToARGB(y->Data().data(), y->Width(), u->Data().data(), u->Width(), v->Data().data(),
-                     v->Width(), picture.Row(0), static_cast<int>(picture.Stride()), converted,
+  const Texture2D& y = *shown->y;
+  const Texture2D& u = *shown->u;
+  const Texture2D& v = *shown->v;
+  libyuv::I420ToARGB(y.Data().data(), y.Width(), u.Data().data(), u.Width(), v.Data().data(),
+                     v.Width(), picture.Row(0), static_cast<int>(picture.Stride()), converted,
                      convertedRows);
   for (int row = 0; row < convertedRows && converted < width; ++row) {
     uint8_t* line = picture.Row(row);

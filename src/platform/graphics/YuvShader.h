@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -8,6 +9,7 @@
 namespace platform {
 
 class Material;
+class Texture2D;
 
 // The shader that shows planar YUV 4:2:0 (I420) on a UI image: three single-channel textures,
 // each sampled only over the share of its width that holds picture (its cut percentage; the rest
@@ -25,6 +27,23 @@ class YuvShader {
 
   // A material of this shader: no textures, every cut percentage 1.
   static std::shared_ptr<Material> NewMaterial();
+
+  // What a material shows: its three planes, the picture's size (the luma plane's cut share of
+  // its width, its texture's height) and the part of it the chroma planes cover (their cut
+  // shares, twice over; an odd last column or row has no chroma of its own).
+  struct Visible {
+    std::shared_ptr<Texture2D> y;
+    std::shared_ptr<Texture2D> u;
+    std::shared_ptr<Texture2D> v;
+    int width = 0;
+    int height = 0;
+    int coveredWidth = 0;
+    int coveredHeight = 0;
+  };
+  // None when a texture is missing or destroyed.
+  static std::optional<Visible> VisibleOf(const Material& material);
+  // Changes whenever the picture of the material may have: a value set or a texture uploaded.
+  static uint64_t PictureVersion(const Material& material);
 
   // The picture the material shows, as wide as the luma plane's cut share and as tall as its
   // texture. None when a texture is missing or destroyed.

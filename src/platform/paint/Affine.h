@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/graphics/ViewAngle.h"
 #include "platform/uitree/UiRect.h"
 
 namespace platform {
@@ -18,8 +19,8 @@ struct Affine {
   static Affine Translation(double x, double y) { return Affine{1, 0, 0, 1, x, y}; }
   static Affine Scaling(double x, double y) { return Affine{x, 0, 0, y, 0, 0}; }
   static Affine Rotation(double degrees) {
-    const double r = degrees * M_PI / 180.0;
-    return Affine{std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0};
+    const auto [c, s] = ViewAngle::CosSin(degrees);
+    return Affine{c, s, -s, c, 0, 0};
   }
   // This map applied after `inner`.
   Affine Then(const Affine& inner) const {

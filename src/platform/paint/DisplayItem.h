@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "platform/uitree/UiRect.h"
 
 namespace platform {
+
+class Material;
 
 // A character figure's look for one frame.
 struct FigureLook {
@@ -24,11 +27,12 @@ struct FigureLook {
 };
 
 // One thing to paint, in logical pixels of the screen: a box (background, border, image), a
-// text, a caret, a figure, a glow or the clear colour. `matrix` maps the item's own box
+// text, a caret, a figure, a glow, the clear colour, a picture (a raw image's material, painted
+// by its CPU reference) or a surface a component draws itself. `matrix` maps the item's own box
 // (0, 0, width, height) onto the screen; `bound` is where it lands (its bounding box there,
 // clipped), which is what a change of it damages.
 struct DisplayItem {
-  enum class Kind : uint8_t { Clear, Box, Text, Caret, Figure, Glow, Surface };
+  enum class Kind : uint8_t { Clear, Box, Text, Caret, Figure, Glow, Surface, Picture };
 
   Kind kind = Kind::Box;
   Affine matrix;
@@ -59,7 +63,10 @@ struct DisplayItem {
 
   // Surface: a component's own picture (an ElementSurface), by its address.
   uint64_t surfaceKey = 0;
+  // Surface and picture: changes whenever the picture does.
   uint64_t surfaceVersion = 0;
+  // Picture: the material whose picture fills the item's box.
+  std::shared_ptr<const Material> material;
 
   friend bool operator==(const DisplayItem&, const DisplayItem&) = default;
 };

@@ -6,9 +6,15 @@ namespace platform {
 
 namespace {
 
-std::unordered_map<const Element*, ElementSurface*>& Attached() {
-  static std::unordered_map<const Element*, ElementSurface*> attached;
+// By the address of the element or raw image shown.
+std::unordered_map<const void*, ElementSurface*>& Attached() {
+  static std::unordered_map<const void*, ElementSurface*> attached;
   return attached;
+}
+
+ElementSurface* Find(const void* owner) {
+  const auto it = Attached().find(owner);
+  return it == Attached().end() ? nullptr : it->second;
 }
 
 }  // namespace
@@ -18,24 +24,35 @@ ElementSurface::~ElementSurface() {
 }
 
 void ElementSurface::AttachTo(Element& target) {
+  AttachToOwner(&target);
+}
+
+void ElementSurface::AttachTo(const RawImage& image) {
+  AttachToOwner(&image);
+}
+
+void ElementSurface::AttachToOwner(const void* target) {
   Detach();
-  if (auto it = Attached().find(&target); it != Attached().end()) {
-    it->second->element = nullptr;
+  if (ElementSurface* before = Find(target)) {
+    before->owner = nullptr;
   }
-  element = &target;
-  Attached()[element] = this;
+  owner = target;
+  Attached()[owner] = this;
 }
 
 void ElementSurface::Detach() {
-  if (element != nullptr) {
-    Attached().erase(element);
-    element = nullptr;
+  if (owner != nullptr) {
+    Attached().erase(owner);
+    owner = nullptr;
   }
 }
 
 ElementSurface* ElementSurface::Of(const Element& element) {
-  const auto it = Attached().find(&element);
-  return it == Attached().end() ? nullptr : it->second;
+  return Find(&element);
+}
+
+ElementSurface* ElementSurface::Of(const RawImage& image) {
+  return Find(&image);
 }
 
 bool ElementSurface::Any() {

@@ -5,6 +5,7 @@
 namespace platform {
 
 class Element;
+class RawImage;
 
 // A picture a component draws itself into an element's rectangle, over what the painter painted
 // there: a video frame, uploaded as a texture of the window's renderer. The painter leaves the
@@ -28,13 +29,19 @@ class ElementSurface {
 
   // Shows this surface in `element` (one surface per element) until it is detached or goes.
   void AttachTo(Element& element);
+  // Shows this surface in place of a raw image's picture (one surface per image), in the
+  // rectangle the image covers: `target` is then the box that holds it turned.
+  void AttachTo(const RawImage& image);
   void Detach();
-  // The surface of an element, if any.
+  // The surface of an element or a raw image, if any.
   static ElementSurface* Of(const Element& element);
+  static ElementSurface* Of(const RawImage& image);
   static bool Any();
 
  private:
-  const Element* element = nullptr;
+  void AttachToOwner(const void* owner);
+
+  const void* owner = nullptr;
 };
 
 }  // namespace platform

@@ -80,7 +80,7 @@ std::vector<Document*> FramePainter::ShownDocuments() {
   return documents;
 }
 
-DisplayList FramePainter::Record(const std::vector<Document*>& documents) {
+DisplayList FramePainter::Record(const std::vector<Document*>& documents, Pictures pictures) {
   DisplayList list;
   SceneRecorder scene(list, width, height);
   scene.RecordBackdrop(FrameLoop::HasCurrent() ? &FrameLoop::Current().Scenes() : nullptr);
@@ -91,7 +91,7 @@ DisplayList FramePainter::Record(const std::vector<Document*>& documents) {
     }
     ui.Record(*document);
   }
-  scene.RecordOverlays();
+  scene.RecordOverlays(pictures == Pictures::OnSurfaces);
   return list;
 }
 

@@ -39,8 +39,13 @@ class FramePainter {
 
   // The UI documents of the active scene objects, in the order they were made.
   static std::vector<Document*> ShownDocuments();
+  // How the raw images' pictures reach the screen: painted here from their materials (the CPU
+  // reference: screenshots, headless runs), or left to the surfaces attached to them (the window
+  // draws those after the paint).
+  enum class Pictures { Painted, OnSurfaces };
   // Sizes the documents to the screen and records them over the scene.
-  DisplayList Record(const std::vector<Document*>& documents);
+  DisplayList Record(const std::vector<Document*>& documents,
+                     Pictures pictures = Pictures::Painted);
   // Records the frame from the running scene and paints what changed; true when it painted.
   bool PaintFrame();
   // Paints `list` where it differs from the list painted last; true when it painted.

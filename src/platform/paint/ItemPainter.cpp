@@ -5,6 +5,8 @@
 
 #include <pango/pangocairo.h>
 
+#include "platform/graphics/ArgbImage.h"
+#include "platform/graphics/YuvShader.h"
 #include "platform/paint/ImageCache.h"
 #include "platform/paint/TextLayoutCache.h"
 #include "platform/uitree/ComputedStyle.h"
@@ -81,6 +83,9 @@ void ItemPainter::Paint(const DisplayItem& item) {
     case DisplayItem::Kind::Surface:
       // A component draws there itself, after the paint.
       break;
+    case DisplayItem::Kind::Picture:
+      PaintPicture(item);
+      break;
   }
   cairo_restore(cr);
 }
@@ -143,6 +148,26 @@ void ItemPainter::PaintBorders(const DisplayItem& item) {
     cairo_fill(cr);
     cairo_restore(cr);
   }
+}
+
+void ItemPainter::PaintPicture(const DisplayItem& item) {
+  ArgbImage picture;
+  if (!item.material || !YuvShader::ConvertInto(*item.material, picture) || picture.Width() <= 0 ||
+      picture.Height() <= 0) {
+    return;
+  }
+  // The little-endian 0xAARRGGBB words are Cairo's ARGB32 (opaque, so premultiplied alike).
+  cairo_surface_t* source =
+      cairo_image_surface_create_for_data(picture.Row(0), CAIRO_FORMAT_ARGB32, picture.Width(),
+                                          picture.Height(), static_cast<int>(picture.Stride()));
+  cairo_rectangle(cr, 0, 0, item.width, item.height);
+  cairo_clip(cr);
+  cairo_scale(cr, item.width / picture.Width(), item.height / picture.Height());
+  cairo_set_source_surface(cr, source, 0, 0);
+  // Nearest texel, as the window's renderer scales.
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_paint_with_alpha(cr, item.opacity);
+  cairo_surface_destroy(source);
 }
 
 void ItemPainter::PaintImage(const DisplayItem& item) {

@@ -9,7 +9,8 @@ namespace platform {
 class ImageCache;
 class TextLayoutCache;
 
-// Paints display items on a Cairo context whose user space is the screen's logical pixels.
+// Paints display items on a Cairo context whose user space is the screen's logical pixels; a
+// picture through the YUV shader's CPU reference.
 class ItemPainter {
  public:
   ItemPainter(cairo_t* cr, TextLayoutCache& texts, ImageCache& images)
@@ -21,6 +22,7 @@ class ItemPainter {
   void PaintBox(const DisplayItem& item);
   void PaintBorders(const DisplayItem& item);
   void PaintImage(const DisplayItem& item);
+  void PaintPicture(const DisplayItem& item);
   void PaintText(const DisplayItem& item);
   void PaintFigure(const DisplayItem& item);
   void PaintGlow(const DisplayItem& item);

@@ -11,8 +11,13 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Glow.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/RawImage.h"
+#include "platform/graphics/RectTransform.h"
 #include "platform/graphics/SkinnedMesh.h"
 #include "platform/graphics/Transform.h"
+#include "platform/graphics/YuvShader.h"
+#include "platform/paint/ElementSurface.h"
 #include "platform/paint/FigurePose.h"
 
 namespace platform {
@@ -48,21 +53,29 @@ Projected Project(const Camera& camera, const glm::vec3& world, float width, flo
   return p;
 }
 
+// Sets the item's bound to the part of `box` on a screen of `width` × `height`; false when
+// nothing of it is.
+bool BoundOnScreen(DisplayItem& item, const UiRect& box, float width, float height) {
+  const float x0 = std::max(0.0f, box.x);
+  const float y0 = std::max(0.0f, box.y);
+  const float x1 = std::min(width, box.x + box.width);
+  const float y1 = std::min(height, box.y + box.height);
+  if (x1 <= x0 || y1 <= y0) {
+    return false;
+  }
+  item.bound = UiRect{x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
+
 void PushCentred(DisplayList& list, DisplayItem item, const Projected& at, float size, float width,
                  float height) {
   item.width = size;
   item.height = size;
   item.matrix = Affine::Translation(at.x - size / 2, at.y - size / 2);
   const UiRect box{at.x - size / 2 - 1, at.y - size / 2 - 1, size + 2, size + 2};
-  const float x0 = std::max(0.0f, box.x);
-  const float y0 = std::max(0.0f, box.y);
-  const float x1 = std::min(width, box.x + box.width);
-  const float y1 = std::min(height, box.y + box.height);
-  if (x1 <= x0 || y1 <= y0) {
-    return;
+  if (BoundOnScreen(item, box, width, height)) {
+    list.push_back(std::move(item));
   }
-  item.bound = UiRect{x0, y0, x1 - x0, y1 - y0};
-  list.push_back(std::move(item));
 }
 
 }  // namespace
@@ -112,7 +125,7 @@ void SceneRecorder::RecordBackdrop(const SceneManager* scenes) {
   }
 }
 
-void SceneRecorder::RecordOverlays() {
+void SceneRecorder::RecordOverlays(bool onSurfaces) {
   const std::vector<Canvas*> canvases = Canvas::Drawn();
   for (const Canvas* canvas : canvases) {
     for (const Image* image : Image::Live()) {
@@ -132,17 +145,57 @@ void SceneRecorder::RecordOverlays() {
       item.matrix = Affine::Translation(r.x, height - r.w);
       item.background = ColorOf(image->Color());
       item.background.a = alpha;
-      const float x0 = std::max(0.0f, r.x);
-      const float y0 = std::max(0.0f, height - r.w);
-      const float x1 = std::min(width, r.z);
-      const float y1 = std::min(height, height - r.y);
-      if (x1 <= x0 || y1 <= y0 || item.width <= 0 || item.height <= 0) {
-        continue;
+      if (item.width > 0 && item.height > 0 &&
+          BoundOnScreen(item, UiRect{r.x, height - r.w, item.width, item.height}, width, height)) {
+        list.push_back(std::move(item));
       }
-      item.bound = UiRect{x0, y0, x1 - x0, y1 - y0};
-      list.push_back(std::move(item));
+    }
+    RecordPictures(*canvas, onSurfaces);
+  }
+}
+
+void SceneRecorder::RecordPictures(const Canvas& canvas, bool onSurfaces) {
+  for (const RawImage* image : RawImage::Live()) {
+    const auto& material = image->GetMaterial();
+    if (image->IsActiveAndEnabled() && material && material->ShaderName() == YuvShader::kName &&
+        Canvas::Of(image->GetSceneObject()) == &canvas) {
+      RecordPicture(*image, onSurfaces);
     }
   }
+}
+
+void SceneRecorder::RecordPicture(const RawImage& image, bool onSurfaces) {
+  const auto* rect = image.GetSceneObject().GetComponent<RectTransform>();
+  const glm::vec2 size = rect != nullptr ? rect->Size() : glm::vec2(0.0f);
+  if (size.x <= 0 || size.y <= 0 || !YuvShader::VisibleOf(*image.GetMaterial())) {
+    return;
+  }
+  // The rectangle turns about its pivot, counter-clockwise on screen for positive angles; its
+  // y counts from the bottom of the screen, the list's from the top.
+  const glm::vec2 screen(width, height);
+  const glm::vec4 r = rect->RectIn(screen);
+  const glm::vec2 pivot = rect->PivotIn(screen);
+  const glm::vec2 pivotInBox(pivot.x - r.x, r.w - pivot.y);
+  DisplayItem item;
+  item.width = size.x;
+  item.height = size.y;
+  item.matrix = Affine::Translation(pivot.x, height - pivot.y)
+                    .Then(Affine::Rotation(-rect->LocalEulerAngles().z))
+                    .Then(Affine::Translation(-pivotInBox.x, -pivotInBox.y));
+  if (!BoundOnScreen(item, item.matrix.MapBound(UiRect{0, 0, size.x, size.y}), width, height)) {
+    return;
+  }
+  const ElementSurface* surface = onSurfaces ? ElementSurface::Of(image) : nullptr;
+  if (surface != nullptr) {
+    item.kind = DisplayItem::Kind::Surface;
+    item.surfaceKey = reinterpret_cast<uintptr_t>(surface);
+    item.surfaceVersion = surface->Version();
+  } else {
+    item.kind = DisplayItem::Kind::Picture;
+    item.material = image.GetMaterial();
+    item.surfaceVersion = YuvShader::PictureVersion(*image.GetMaterial());
+  }
+  list.push_back(std::move(item));
 }
 
 }  // namespace platform

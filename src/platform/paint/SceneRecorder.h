@@ -4,11 +4,14 @@
 
 namespace platform {
 
+class Canvas;
+class RawImage;
 class SceneManager;
 
 // Writes what the scene shows into a display list: below the UI, the main camera's clear colour
 // and, where the camera sees them, glows of scenery and figures (each object with a skinned
-// mesh); above the UI, the images of the canvases in their sorting order.
+// mesh); above the UI, the images of the canvases in their sorting order, each canvas's raw
+// images with a YUV material over its plain images.
 class SceneRecorder {
  public:
   // The size of a standing figure, in world units at scale 1.
@@ -18,9 +21,14 @@ class SceneRecorder {
       : list(list), width(width), height(height) {}
 
   void RecordBackdrop(const SceneManager* scenes);
-  void RecordOverlays();
+  // With `onSurfaces`, a raw image that has a surface attached is left to it (the window draws
+  // it); otherwise its picture is painted from its material.
+  void RecordOverlays(bool onSurfaces = false);
 
  private:
+  void RecordPictures(const Canvas& canvas, bool onSurfaces);
+  void RecordPicture(const RawImage& image, bool onSurfaces);
+
   DisplayList& list;
   float width;
   float height;

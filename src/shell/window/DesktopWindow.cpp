@@ -23,6 +23,7 @@
 #include "shell/window/SdlMicrophone.h"
 #include "shell/window/SdlSpeaker.h"
 #include "shell/window/SpawnBrowser.h"
+#include "shell/window/VideoSurfaces.h"
 #include "shell/window/WindowInput.h"
 
 namespace shell {
@@ -52,6 +53,8 @@ DesktopWindow::~DesktopWindow() {
   }
   microphone.reset();
   speaker.reset();
+  // Their textures belong to the renderer.
+  videos.reset();
   if (texture != nullptr) {
     SDL_DestroyTexture(texture);
   }
@@ -116,6 +119,7 @@ bool DesktopWindow::Open(std::string* error) {
     return false;
   }
   input = std::make_unique<WindowInput>(panel, app::AppServices::Current().Os().Keys());
+  videos = std::make_unique<VideoSurfaces>();
 
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     audioStarted = true;
@@ -215,7 +219,10 @@ bool DesktopWindow::RunFrame(int64_t deltaNanos) {
   platform::FramePainter& painter = runtime.Painter();
   const std::vector<platform::Document*> documents = Shown();
   input->FollowFocus(top, scale);
-  const bool painted = painter.Paint(painter.Record(documents));
+  // Video is converted and drawn by the renderer, over the painted frame.
+  videos->Follow();
+  const bool painted =
+      painter.Paint(painter.Record(documents, platform::FramePainter::Pictures::OnSurfaces));
   Present(painted);
   return true;
 }

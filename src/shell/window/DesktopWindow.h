@@ -22,6 +22,7 @@ namespace shell {
 class AppRuntime;
 class SdlMicrophone;
 class SdlSpeaker;
+class VideoSurfaces;
 class WindowInput;
 
 // The app in a desktop window: portrait, 360 × 780 logical pixels scaled to the display's
@@ -55,6 +56,8 @@ class DesktopWindow {
   KeyboardPanel& Panel() { return panel; }
   // The documents the frame shows, the keyboard panel last when it is up.
   std::vector<platform::Document*> Shown();
+  // What the window draws with (for reading its pixels back).
+  SDL_Renderer* Renderer() const { return renderer; }
 
  private:
   void HandleEvent(const SDL_Event& event);
@@ -78,6 +81,7 @@ class DesktopWindow {
   platform::Document* top = nullptr;
   KeyboardPanel panel;
   std::unique_ptr<WindowInput> input;
+  std::unique_ptr<VideoSurfaces> videos;
   std::unique_ptr<SdlSpeaker> speaker;
   std::unique_ptr<SdlMicrophone> microphone;
 };
