@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "net/JsonDepth.h"
+#include "platform/text/JsonDepth.h"
 
 namespace app {
 
@@ -204,8 +204,8 @@ class JsonRecord {
   // context).
   template <class T>
   static T Read(const std::string& text) {
-    if (JsonDepth::Exceeds(text)) {
-      throw JsonRecordError("JSON nested deeper than " + std::to_string(JsonDepth::kLimit) +
+    if (platform::JsonDepth::Exceeds(text)) {
+      throw JsonRecordError("JSON nested deeper than " + std::to_string(platform::JsonDepth::kLimit) +
                             " levels");
     }
     nlohmann::json json;

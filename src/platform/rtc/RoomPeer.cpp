@@ -132,10 +132,11 @@ bool RoomPeer::Connected() const {
 }
 
 void RoomPeer::OnText(const std::string& text) {
-  const Json json = Json::parse(text, nullptr, false);
-  if (!json.is_object()) {
+  const auto read = RoomWire::ReadControl(text);
+  if (!read) {
     return;
   }
+  const Json& json = *read;
   const std::string type = RoomWire::Text(json, "type");
   std::lock_guard lock(mutex);
   if (type == "joined") {
