@@ -213,6 +213,9 @@ class JsonRecord {
       json = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
       throw JsonRecordError(WithoutQuote(e.what()));
+    } catch (const nlohmann::json::out_of_range&) {
+      // A number such as 1e400; the parser's message would quote it.
+      throw JsonRecordError("a number is too large to read");
     }
     if (!json.is_object()) {
       throw JsonRecordError(std::string("expected a JSON object, not ") + json.type_name());
