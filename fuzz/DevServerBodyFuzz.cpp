@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "ScratchFolder.h"
 #include "devserver/ApiRequest.h"
 #include "devserver/DevServer.h"
 #include "platform/log/Logger.h"
@@ -39,8 +40,8 @@ devserver::ApiReply Post(const std::string& path, std::string body) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   platform::Logger::Instance().SetStderrEnabled(false);
-  std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-devserver-XXXXXX").string();
-  const std::filesystem::path folder = ::mkdtemp(pattern.data());
+  static const ScratchFolder scratch("fuzz-devserver");
+  const std::filesystem::path& folder = scratch.Path();
   devserver::DevServerOptions options;
   options.databasePath = folder / "devserver.db";
   options.log = [](const std::string&) {};
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::abort();
   }
   token = login.body["access_token"].get<std::string>();
-  // Before the singletons it uses are destroyed at exit.
+  // Before the singletons it uses (and its folder) are destroyed at exit.
   std::atexit([] { server.reset(); });
   return 0;
 }

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ScratchFolder.h"
 #include "platform/log/Logger.h"
 #include "shell/AppRuntime.h"
 #include "shell/DriverSession.h"
@@ -27,8 +28,8 @@ std::unique_ptr<shell::AppRuntime> runtime;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   platform::Logger::Instance().SetStderrEnabled(false);
-  std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-driver-XXXXXX").string();
-  const std::filesystem::path folder = ::mkdtemp(pattern.data());
+  static const ScratchFolder scratch("fuzz-driver");
+  const std::filesystem::path& folder = scratch.Path();
   // No session bus: credentials stay in the data folder, never in a keyring.
   ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (folder / "no-bus").string()).c_str(), 1);
   ::unsetenv("DISPLAY");
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!runtime->Start(&error)) {
     std::abort();
   }
-  // Before the singletons it uses are destroyed at exit.
+  // Before the singletons it uses (and its folder) are destroyed at exit.
   std::atexit([] { runtime.reset(); });
   return 0;
 }

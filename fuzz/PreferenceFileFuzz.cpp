@@ -1,7 +1,5 @@
 // The preference file of any content: read at open (a file that is not one is moved aside),
 // then saved and read again, which must keep what the first read found.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,22 +8,17 @@
 #include <string>
 
 #include "QuietLog.h"
+#include "ScratchFolder.h"
 #include "platform/storage/PreferenceStore.h"
 
 namespace {
 
-const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-prefs-XXXXXX").string();
-    return std::filesystem::path(::mkdtemp(pattern.data()));
-  }();
-  return folder;
-}
+const ScratchFolder folder("fuzz-prefs");
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::filesystem::path file = Folder() / platform::PreferenceStore::kFileName;
+  const std::filesystem::path file = folder.Path() / platform::PreferenceStore::kFileName;
   {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -42,9 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::abort();
     }
   }
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
-    std::filesystem::remove(entry.path(), ignored);
-  }
+  folder.Empty();
   return 0;
 }
