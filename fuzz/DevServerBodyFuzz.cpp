@@ -50,10 +50,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   options.codeInterval = std::chrono::milliseconds(0);
   server = std::make_unique<devserver::DevServer>(options);
   Post("/api/auth/send_code", std::string(R"({"phone_number":")") + kPhone + "\"}");
-  const auto login = Post("/api/auth/login", std::string(R"({"phone_number":")") + kPhone +
-                                                 R"(","verification_code":")" + lastCode +
-                                                 R"(","referral_code":")" +
-                                                 options.invitationCodes.front() + "\"}");
+  const auto login =
+      Post("/api/auth/login",
+           std::string(R"({"phone_number":")") + kPhone + R"(","verification_code":")" + lastCode +
+               R"(","referral_code":")" + options.invitationCodes.front() + "\"}");
   if (!login.body.contains("access_token") || !login.body["access_token"].is_string()) {
     std::abort();
   }

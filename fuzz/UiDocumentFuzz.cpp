@@ -1,6 +1,6 @@
-// UI documents of any text: loaded whole (elements, attributes, inline styles), then styled, laid out
-// and tapped once. A document may be refused only with DocumentLoadError. Style sheets it names are looked
-// for in a folder that does not exist.
+// UI documents of any text: loaded whole (elements, attributes, inline styles), then styled, laid
+// out and tapped once. A document may be refused only with DocumentLoadError. Style sheets it names
+// are looked for in a folder that does not exist.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

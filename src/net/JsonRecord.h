@@ -205,8 +205,8 @@ class JsonRecord {
   template <class T>
   static T Read(const std::string& text) {
     if (platform::JsonDepth::Exceeds(text)) {
-      throw JsonRecordError("JSON nested deeper than " + std::to_string(platform::JsonDepth::kLimit) +
-                            " levels");
+      throw JsonRecordError("JSON nested deeper than " +
+                            std::to_string(platform::JsonDepth::kLimit) + " levels");
     }
     nlohmann::json json;
     try {

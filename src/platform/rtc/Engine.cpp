@@ -210,8 +210,8 @@ void Engine::OnControl(const std::string& text) {
                    messageText.size(), RoomWire::kMaxMessageBytes);
       return;
     }
-    target->OnMessage(RoomMessageEvent{target->RoomId(), RoomWire::Text(json, "from"),
-                                       std::move(messageText)});
+    target->OnMessage(
+        RoomMessageEvent{target->RoomId(), RoomWire::Text(json, "from"), std::move(messageText)});
   }
 }
 

@@ -224,9 +224,9 @@ class Session : public std::enable_shared_from_this<Session> {
       refuse("already in the room");
       return;
     }
-    if (const auto full = state->rooms.find(roomId);
-        full != state->rooms.end() && full->second.size() >= kMaxPeersPerRoom &&
-        full->second.count(userId) == 0) {
+    if (const auto full = state->rooms.find(roomId); full != state->rooms.end() &&
+                                                     full->second.size() >= kMaxPeersPerRoom &&
+                                                     full->second.count(userId) == 0) {
       refuse("the room is full");
       return;
     }

@@ -4,8 +4,7 @@
 
 namespace platform::rtc {
 
-std::optional<nlohmann::json> RoomWire::ReadControl(std::string_view text,
-                                                    std::string* problem) {
+std::optional<nlohmann::json> RoomWire::ReadControl(std::string_view text, std::string* problem) {
   auto refuse = [&](std::string why) -> std::optional<nlohmann::json> {
     if (problem != nullptr) {
       *problem = std::move(why);
@@ -59,8 +58,7 @@ std::optional<RoomWire::Audio> RoomWire::ReadAudio(std::string_view frame) {
   }
   const size_t userLength = static_cast<unsigned char>(frame[1 + roomLength]);
   const size_t header = 2 + roomLength + userLength;
-  if (frame.size() < header || roomLength == 0 ||
-      frame.size() - header > kMaxAudioPayloadBytes) {
+  if (frame.size() < header || roomLength == 0 || frame.size() - header > kMaxAudioPayloadBytes) {
     return std::nullopt;
   }
   return Audio{std::string(frame.substr(1, roomLength)),
