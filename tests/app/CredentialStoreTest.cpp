@@ -150,7 +150,9 @@ void KillDuringSignIns(const fs::path& folder, int kills) {
         store.Flush();
       }
     }
-    ::usleep(500 + random() % 5000);
+    // Every fifth kill comes late enough for sign-ins to have completed even on a slow
+    // (sanitized, loaded) machine; the others land anywhere in the first ones.
+    ::usleep(500 + random() % 5000 + (i % 5 == 4 ? 50'000 : 0));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);

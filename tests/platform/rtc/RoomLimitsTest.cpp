@@ -115,7 +115,9 @@ TEST_F(RoomFixture, FramesBeyondTheLimitsAreRefused) {
   // A frame beyond the frame limit ends that connection only.
   raw.connection.SendText(std::string(RoomWire::kMaxFrameBytes + 1, ' '));
   ASSERT_TRUE(raw.WaitClosed());
-  EXPECT_TRUE(log->Contains("a frame larger than 1048576 bytes; connection closed"));
+  // The service may close before it logs why.
+  EXPECT_TRUE(StepUntil(
+      [&] { return log->Contains("a frame larger than 1048576 bytes; connection closed"); }));
   EXPECT_TRUE(room->IsJoined());
 }
 
