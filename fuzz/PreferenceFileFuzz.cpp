@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "QuietLog.h"
@@ -18,11 +17,7 @@ const ScratchFolder folder("fuzz-prefs");
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::filesystem::path file = folder.Path() / platform::PreferenceStore::kFileName;
-  {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  const std::filesystem::path file = folder.Write(platform::PreferenceStore::kFileName, data, size);
   {
     platform::PreferenceStore store(file);
     const int userId = store.GetInt("user_id");

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "QuietLog.h"
@@ -18,11 +17,7 @@ const ScratchFolder folder("fuzz-secrets");
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::filesystem::path file = folder.Path() / platform::FileSecretStore::kFileName;
-  {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  folder.Write(platform::FileSecretStore::kFileName, data, size);
   {
     platform::FileSecretStore store(folder.Path());
     (void)store.Load("access_token");
