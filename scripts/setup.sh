@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, and nothing that is already there.
+# Installs the Debian packages the build and the tests need (the sanitizer and fuzzer runtimes
+# among them), and nothing that is already there.
 set -euo pipefail
 
 packages=(
-  build-essential clang-16 cmake ninja-build pkg-config git
+  build-essential clang-16 libclang-rt-16-dev cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev
   libcurl4-openssl-dev libssl-dev openssl ca-certificates

@@ -142,15 +142,19 @@ void ApplicationManager::HandleUserLogin() {
   }
 }
 
-void ApplicationManager::saveUserInfo(int user_id, const std::string& access_token) {
+bool ApplicationManager::saveUserInfo(int user_id, const std::string& access_token) {
   if (!CredentialStore::CanTravel(access_token)) {
     Log::Error("令牌无法放进请求头，未保存");
-    return;
+    return false;
   }
   CredentialStore& store = Credentials();
   store.SetToken(access_token);
   store.SetUserId(user_id);
-  store.Save();
+  if (!store.Save()) {
+    Log::Error("登录信息未能保存");
+    return false;
+  }
+  return true;
 }
 
 std::string ApplicationManager::GetToken() const {

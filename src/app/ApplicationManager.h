@@ -22,7 +22,8 @@ class ApplicationManager : public platform::Component {
   void HandleUserLogin();
   const std::optional<UserData>& GetUserData() const { return userInfo; }
 
-  void saveUserInfo(int user_id, const std::string& access_token);
+  // False when the credentials could not be stored (a full disk, say); logged.
+  bool saveUserInfo(int user_id, const std::string& access_token);
   std::string GetToken() const;
   void deleteUserInfo();
 

@@ -119,21 +119,29 @@ void CredentialStore::DeleteToken() {
   Hold("");
 }
 
-void CredentialStore::Save() {
+bool CredentialStore::Save() {
   // The preferences first: a crash before the secret is written leaves a pair that does not
   // match, which the next start treats as signed out.
-  preferences.Save();
+  const bool preferencesSaved = preferences.Save();
   if (!secrets || (token == storedToken && UserId() == storedUserId)) {
-    return;
+    return preferencesSaved;
   }
   if (token.empty()) {
     secrets->Erase(kAccessTokenKey);
     preferences.RemoveStaleTemporaries();
   } else {
+    (void)secrets->TakeWriteError();  // an older failure is not this save's
     secrets->Store(kAccessTokenKey, Encode(token, UserId()));
+    if (!secrets->Flush(kFlushLimit)) {
+      platform::Log::Warning("凭据尚未写入安全存储");
+    } else if (const auto failure = secrets->TakeWriteError()) {
+      platform::Log::Error("令牌未能保存: {0}", *failure);
+      return false;
+    }
   }
   storedToken = token;
   storedUserId = UserId();
+  return preferencesSaved;
 }
 
 void CredentialStore::Flush() {

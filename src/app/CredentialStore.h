@@ -39,7 +39,10 @@ class CredentialStore {
   void DeleteToken();
 
   // Writes the preferences to disk and hands the token, with its user id, to the secret store.
-  void Save();
+  // A new token is waited for (up to a few seconds), so that a full disk is known at sign-in
+  // rather than found at the next start. False, with the reason logged, when either write
+  // failed: what the stores held before is kept, and the next Save tries again.
+  bool Save();
   // Waits until the secret store has written what it was given (tests, shutdown).
   void Flush();
 

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "conversation/BotExitMessage.h"
-#include "net/JsonDepth.h"
+#include "platform/text/JsonDepth.h"
 #include "net/JsonRecord.h"
 
 namespace app {
@@ -156,8 +156,8 @@ AgentMessage Classify(const object& root) {
 
 AgentMessage AgentMessageReader::Read(std::string_view text) {
   try {
-    if (JsonDepth::Exceeds(text)) {
-      return Unreadable("JSON nested deeper than " + std::to_string(JsonDepth::kLimit) + " levels");
+    if (platform::JsonDepth::Exceeds(text)) {
+      return Unreadable("JSON nested deeper than " + std::to_string(platform::JsonDepth::kLimit) + " levels");
     }
     // One parser per thread keeps its buffers from message to message.
     thread_local simdjson::dom::parser parser;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "net/JsonDepth.h"
+#include "platform/text/JsonDepth.h"
 
 namespace app {
 
@@ -39,9 +39,9 @@ std::optional<int> ToInt(const nlohmann::json& value) {
 }  // namespace
 
 JoinedRoomAnswer JoinedRoomAnswer::FromBody(std::string_view body) {
-  if (JsonDepth::Exceeds(body)) {
+  if (platform::JsonDepth::Exceeds(body)) {
     return {Kind::Unreadable,
-            "JSON nested deeper than " + std::to_string(JsonDepth::kLimit) + " levels"};
+            "JSON nested deeper than " + std::to_string(platform::JsonDepth::kLimit) + " levels"};
   }
   const auto json = nlohmann::json::parse(body, nullptr, false);
   if (json.is_discarded()) {

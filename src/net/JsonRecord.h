@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "net/JsonDepth.h"
+#include "platform/text/JsonDepth.h"
 
 namespace app {
 
@@ -212,15 +212,18 @@ class JsonRecord {
   // context).
   template <class T>
   static T Read(const std::string& text) {
-    if (JsonDepth::Exceeds(text)) {
-      throw JsonRecordError("JSON nested deeper than " + std::to_string(JsonDepth::kLimit) +
-                            " levels");
+    if (platform::JsonDepth::Exceeds(text)) {
+      throw JsonRecordError("JSON nested deeper than " +
+                            std::to_string(platform::JsonDepth::kLimit) + " levels");
     }
     nlohmann::json json;
     try {
       json = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
       throw JsonRecordError(WithoutQuote(e.what()));
+    } catch (const nlohmann::json::out_of_range&) {
+      // A number such as 1e400; the parser's message would quote it.
+      throw JsonRecordError("a number is too large to read");
     }
     if (!json.is_object()) {
       throw JsonRecordError(std::string("expected a JSON object, not ") + json.type_name());

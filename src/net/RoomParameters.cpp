@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "net/JsonDepth.h"
+#include "platform/text/JsonDepth.h"
 
 namespace app {
 
@@ -42,7 +42,7 @@ std::optional<int64_t> Int64(const nlohmann::json& object, const char* name) {
 }  // namespace
 
 std::optional<RoomParameters> RoomParameters::FromAnswer(std::string_view body) {
-  if (JsonDepth::Exceeds(body)) {
+  if (platform::JsonDepth::Exceeds(body)) {
     return std::nullopt;
   }
   const auto json = nlohmann::json::parse(body, nullptr, false);

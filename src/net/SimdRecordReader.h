@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "net/JsonDepth.h"
+#include "platform/text/JsonDepth.h"
 #include "net/JsonRecord.h"
 
 namespace app {
@@ -27,7 +27,7 @@ class SimdRecordReader {
     thread_local bool sized = false;
     if (!sized) {
       // The depth limit is the parser's own, so a deep text fails in the parse.
-      if (parser.allocate(1 << 16, JsonDepth::kLimit) != simdjson::SUCCESS) {
+      if (parser.allocate(1 << 16, platform::JsonDepth::kLimit) != simdjson::SUCCESS) {
         throw JsonRecordError("no memory for the JSON parser");
       }
       sized = true;
@@ -35,7 +35,7 @@ class SimdRecordReader {
     simdjson::dom::element root;
     const auto error = parser.parse(text.data(), text.size()).get(root);
     if (error == simdjson::DEPTH_ERROR) {
-      throw JsonRecordError("JSON nested deeper than " + std::to_string(JsonDepth::kLimit) +
+      throw JsonRecordError("JSON nested deeper than " + std::to_string(platform::JsonDepth::kLimit) +
                             " levels");
     }
     if (error != simdjson::SUCCESS) {

@@ -229,13 +229,21 @@ platform::Routine Login::LoginRoutine(std::string phoneNumber, std::string verif
         ScreenToast::Show("登录异常");
         break;
       }
-      Log::Info("登录成功");
-      ScreenToast::Show("登录成功");
       if (appManager == nullptr) {
+        Log::Info("登录成功");
+        ScreenToast::Show("登录成功");
         Log::Error("Login: no application manager; credentials not kept");
         break;
       }
-      appManager->saveUserInfo(response->user_id, token);
+      // Signed in for this run either way; a save that failed (a full disk) is told, or the
+      // next start would open the login screen with no word why.
+      if (appManager->saveUserInfo(response->user_id, token)) {
+        Log::Info("登录成功");
+        ScreenToast::Show("登录成功");
+      } else {
+        Log::Error("登录成功，但登录信息未能保存");
+        ScreenToast::Show(ScreenToast::kCredentialsNotSaved);
+      }
       Log::Info("登录成功: {0}", AppServices::Current().Credentials().UserId());
       appManager->GetUserInfo(response->user_id, token);
       break;

@@ -96,11 +96,16 @@ platform::Routine Register::RegisterRoutine(std::string name, std::string age) {
     Log::Error("注册异常:服务器返回的令牌无法放进请求头，未保存");
     co_return;
   }
-  ScreenToast::Show("注册成功");
   if (appManager == nullptr) {
+    ScreenToast::Show("注册成功");
     co_return;
   }
-  appManager->saveUserInfo(response->user_id, token);
+  if (appManager->saveUserInfo(response->user_id, token)) {
+    ScreenToast::Show("注册成功");
+  } else {
+    Log::Error("注册成功，但登录信息未能保存");
+    ScreenToast::Show(ScreenToast::kCredentialsNotSaved);
+  }
   // Refreshing must not route: the switch below is the only one, or a late answer would
   // reload the main screen the user has just begun to use.
   appManager->RefreshUserInfo(response->user_id, token);

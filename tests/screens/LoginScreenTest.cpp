@@ -1,5 +1,8 @@
+#include <cerrno>
 #include <string>
 #include <vector>
+
+#include "platform/storage/FileFaults.h"
 
 #include "platform/text/UnicodeText.h"
 #include "platform/uitree/Button.h"
@@ -8,6 +11,7 @@
 #include "platform/uitree/Toggle.h"
 #include "screens/Login.h"
 #include "screens/ScreenFixture.h"
+#include "ui/ScreenToast.h"
 
 using platform::StyleColor;
 using platform::StyleProperty;
@@ -223,6 +227,34 @@ TEST_F(LoginScreen, ATokenThatCannotTravelInAHeaderIsNeverStored) {
   EXPECT_EQ(Credentials().Token(), "");
   EXPECT_TRUE(Sent(kProfile).empty());
   EXPECT_EQ(ActiveScene(), "Login");
+}
+
+TEST_F(LoginScreen, ADiskTooFullToKeepTheCredentialsIsToldAtSignIn) {
+  scripted.Answer(kProfile, 200,
+                  R"({"success":true,"user_id":7,"nickname":"小明","age":25,"onboarding":1})");
+  // The first file call of the preference file's save, then the first of the secret's (after
+  // the preference file's write, fsync and rename).
+  for (const int failingCall : {1, 4}) {
+    SCOPED_TRACE("failing call " + std::to_string(failingCall));
+    Launch();
+    Open("Login");
+    const std::string token = "tok-full-disk-" + std::to_string(failingCall);
+    scripted.Answer(
+        kLogin, 200,
+        R"({"success":true,"user_id":7,"access_token":")" + token + R"(","invitation_used":0})");
+    ui->Type("vln-login__phone-inner", "13800138000");
+    FillCodeAndConsent();
+    platform::FileFaults::FailCall(failingCall, ENOSPC);
+    ui->Tap("vlnLoginBtn");
+    Settle();
+    platform::FileFaults::FailCall(0, 0);
+    EXPECT_EQ(Toasts(), std::vector<std::string>{app::ScreenToast::kCredentialsNotSaved});
+    EXPECT_TRUE(ui->Logs().Contains("登录成功，但登录信息未能保存"));
+    EXPECT_TRUE(ui->Logs().Contains("No space left on device"));
+    EXPECT_EQ(Credentials().Token(), token) << "signed in for this run";
+    Launch();
+    EXPECT_EQ(Credentials().Token(), "") << "the next start asks to sign in again";
+  }
 }
 
 TEST_F(LoginScreen, RefusalsShowTheBackendsMessage) {

@@ -208,10 +208,13 @@ void Engine::OnOpen() {
 }
 
 void Engine::OnControl(const std::string& text) {
-  const Json json = Json::parse(text, nullptr, false);
-  if (!json.is_object()) {
+  std::string problem;
+  const auto read = RoomWire::ReadControl(text, &problem);
+  if (!read) {
+    Log::Warning("A frame of the room service was dropped: {0}", problem);
     return;
   }
+  const Json& json = *read;
   const std::string type = RoomWire::Text(json, "type");
   const auto room = rooms.find(RoomWire::Text(json, "room_id"));
   if (room == rooms.end()) {
@@ -226,8 +229,14 @@ void Engine::OnControl(const std::string& text) {
                  RoomWire::Text(json, "reason"));
     target->OnEnded();
   } else if (type == "message") {
-    target->OnMessage(RoomMessageEvent{target->RoomId(), RoomWire::Text(json, "from"),
-                                       RoomWire::Text(json, "text")});
+    std::string messageText = RoomWire::Text(json, "text");
+    if (messageText.size() > RoomWire::kMaxMessageBytes) {
+      Log::Warning("A room message of {0} bytes was dropped, more than the limit of {1}",
+                   messageText.size(), RoomWire::kMaxMessageBytes);
+      return;
+    }
+    target->OnMessage(
+        RoomMessageEvent{target->RoomId(), RoomWire::Text(json, "from"), std::move(messageText)});
   }
 }
 

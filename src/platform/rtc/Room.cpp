@@ -4,6 +4,7 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
+#include "platform/log/Log.h"
 #include "platform/log/Logger.h"
 #include "platform/rtc/Engine.h"
 #include "platform/rtc/RoomToken.h"
@@ -105,6 +106,10 @@ int64_t Room::SendRoomMessage(const std::string& text) {
     result = kSendDestroyed;
   } else if (state != State::Joining && state != State::Joined) {
     result = kSendNotJoined;
+  } else if (text.size() > RoomWire::kMaxMessageBytes) {
+    Log::Warning("Room message not sent: {0} bytes, more than the limit of {1}", text.size(),
+                 RoomWire::kMaxMessageBytes);
+    result = kSendTooLong;
   } else if (engine->ServiceUnreachable() ||
              !engine->SendControl(
                  RoomWire::Compact({{"type", "message"}, {"room_id", roomId}, {"text", text}}))) {

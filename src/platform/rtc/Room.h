@@ -47,6 +47,8 @@ class Room : public std::enable_shared_from_this<Room> {
   static constexpr int64_t kSendNotJoined = -1;
   static constexpr int64_t kSendNoService = -2;
   static constexpr int64_t kSendDestroyed = -3;
+  // Longer than RoomWire::kMaxMessageBytes.
+  static constexpr int64_t kSendTooLong = -4;
 
   const std::string& RoomId() const { return roomId; }
 

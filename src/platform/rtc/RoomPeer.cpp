@@ -150,10 +150,11 @@ bool RoomPeer::Connected() const {
 }
 
 void RoomPeer::OnText(const std::string& text) {
-  const Json json = Json::parse(text, nullptr, false);
-  if (!json.is_object()) {
+  const auto read = RoomWire::ReadControl(text);
+  if (!read) {
     return;
   }
+  const Json& json = *read;
   const std::string type = RoomWire::Text(json, "type");
   const Message message{RoomWire::Text(json, "from"), RoomWire::Text(json, "text")};
   std::function<void(const Message&)> onMessage;

@@ -26,8 +26,9 @@ using Json = nlohmann::json;
 
 namespace {
 
-constexpr size_t kMaxFrameBytes = VideoWire::kMaxFrameBytes;
 constexpr size_t kMaxIdBytes = 255;
+// A room holds the user and the agent, and a few observers in tests; more is not a conversation.
+constexpr size_t kMaxPeersPerRoom = 8;
 // A peer that does not read its frames is cut off rather than buffered without end: a few
 // seconds of audio frames, or of a large video stream.
 constexpr size_t kMaxQueuedFrames = 4096;
@@ -72,7 +73,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void Start() {
     ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
-    ws.read_message_max(kMaxFrameBytes);
+    ws.read_message_max(RoomWire::kMaxFrameBytes);
     ws.async_accept([self = shared_from_this()](beast::error_code ec) {
       if (ec) {
         self->End();
@@ -122,6 +123,10 @@ class Session : public std::enable_shared_from_this<Session> {
   void Read() {
     ws.async_read(buffer, [self = shared_from_this()](beast::error_code ec, size_t) {
       if (ec) {
+        if (ec == websocket::error::message_too_big) {
+          Log::Warning("Room service: a frame larger than {0} bytes; connection closed",
+                       RoomWire::kMaxFrameBytes);
+        }
         self->End();
         return;
       }
@@ -157,10 +162,13 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void OnControl(const std::string& text) {
-    const Json json = Json::parse(text, nullptr, false);
-    if (!json.is_object()) {
+    std::string problem;
+    const auto read = RoomWire::ReadControl(text, &problem);
+    if (!read) {
+      Log::Warning("Room service: a control frame was dropped: {0}", problem);
       return;
     }
+    const Json& json = *read;
     const std::string type = RoomWire::Text(json, "type");
     const std::string roomId = RoomWire::Text(json, "room_id");
     if (type == "join") {
@@ -170,10 +178,16 @@ class Session : public std::enable_shared_from_this<Session> {
       if (member == memberships.end()) {
         return;
       }
+      const std::string messageText = RoomWire::Text(json, "text");
+      if (messageText.size() > RoomWire::kMaxMessageBytes) {
+        Log::Warning("Room service: a room message of {0} bytes was dropped, more than {1}",
+                     messageText.size(), RoomWire::kMaxMessageBytes);
+        return;
+      }
       const Json out = {{"type", "message"},
                         {"room_id", roomId},
                         {"from", member->second},
-                        {"text", RoomWire::Text(json, "text")}};
+                        {"text", messageText}};
       state->Deliver(roomId, member->second, false, RoomWire::Compact(out));
     } else if (type == "leave") {
       const auto member = memberships.find(roomId);
@@ -215,6 +229,12 @@ class Session : public std::enable_shared_from_this<Session> {
     }
     if (memberships.count(roomId) != 0) {
       refuse("already in the room");
+      return;
+    }
+    if (const auto full = state->rooms.find(roomId); full != state->rooms.end() &&
+                                                     full->second.size() >= kMaxPeersPerRoom &&
+                                                     full->second.count(userId) == 0) {
+      refuse("the room is full");
       return;
     }
     auto& room = state->rooms[roomId];

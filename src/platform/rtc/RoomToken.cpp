@@ -100,7 +100,10 @@ std::string RoomToken::Sign(const RoomTokenClaims& claims, std::string_view key)
   json["room_id"] = claims.roomId;
   json["user_id"] = claims.userId;
   json["exp"] = claims.exp;
-  const std::string body = Base64Url(json.dump());
+  // An id that is not UTF-8 must not stop the signing (a room id comes from a request body): its
+  // bad bytes are signed as U+FFFD, so the token names another room and is refused at join.
+  const std::string body =
+      Base64Url(json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
   return body + "." + HexHmac(body, key);
 }
 

@@ -14,6 +14,7 @@ namespace platform {
 // can read the claims but not check the signature.
 class RoomToken {
  public:
+  // Bytes of an id that are not UTF-8 are signed as U+FFFD.
   static std::string Sign(const RoomTokenClaims& claims, std::string_view key);
   // The claims, when the token is well formed; the signature is not checked.
   static std::optional<RoomTokenClaims> Decode(std::string_view token);

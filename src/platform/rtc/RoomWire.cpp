@@ -1,6 +1,28 @@
 #include "platform/rtc/RoomWire.h"
 
+#include "platform/text/JsonDepth.h"
+
 namespace platform::rtc {
+
+std::optional<nlohmann::json> RoomWire::ReadControl(std::string_view text, std::string* problem) {
+  auto refuse = [&](std::string why) -> std::optional<nlohmann::json> {
+    if (problem != nullptr) {
+      *problem = std::move(why);
+    }
+    return std::nullopt;
+  };
+  if (JsonDepth::Exceeds(text)) {
+    return refuse("nested deeper than " + std::to_string(JsonDepth::kLimit) + " levels");
+  }
+  nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+  if (json.is_discarded()) {
+    return refuse("not JSON");
+  }
+  if (!json.is_object()) {
+    return refuse("not a JSON object");
+  }
+  return json;
+}
 
 std::string RoomWire::Compact(const nlohmann::json& frame) {
   return frame.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -36,7 +58,7 @@ std::optional<RoomWire::Audio> RoomWire::ReadAudio(std::string_view frame) {
   }
   const size_t userLength = static_cast<unsigned char>(frame[1 + roomLength]);
   const size_t header = 2 + roomLength + userLength;
-  if (frame.size() < header || roomLength == 0) {
+  if (frame.size() < header || roomLength == 0 || frame.size() - header > kMaxAudioPayloadBytes) {
     return std::nullopt;
   }
   return Audio{std::string(frame.substr(1, roomLength)),

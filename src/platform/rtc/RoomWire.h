@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -23,6 +24,18 @@ class RoomWire {
     std::string payload;
   };
 
+  // The largest frame either side reads (a video frame is the largest there is); a larger one ends
+  // the connection.
+  static constexpr size_t kMaxFrameBytes = 16u << 20;
+  // The longest room message text; a longer one is refused when sent and dropped when received.
+  static constexpr size_t kMaxMessageBytes = 64 * 1024;
+  // One Opus frame is at most this long; an audio frame with more is dropped.
+  static constexpr size_t kMaxAudioPayloadBytes = 1275;
+
+  // A control frame's object, or nothing, with why in `problem`: not JSON, not an object, or
+  // nested deeper than JsonDepth's limit (checked before parsing).
+  static std::optional<nlohmann::json> ReadControl(std::string_view text,
+                                                   std::string* problem = nullptr);
   // A control frame's text: compact, non-ASCII characters as they are, bad UTF-8 replaced.
   static std::string Compact(const nlohmann::json& frame);
   // A string member of a control frame; "" when it is missing or of another kind.
@@ -30,7 +43,7 @@ class RoomWire {
 
   static std::string AudioFrame(std::string_view roomId, std::string_view userId,
                                 std::string_view payload);
-  // Nothing for a frame that does not have that shape.
+  // Nothing for a frame that does not have that shape or carries more than one Opus frame.
   static std::optional<Audio> ReadAudio(std::string_view frame);
 };
 

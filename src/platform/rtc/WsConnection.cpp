@@ -15,6 +15,7 @@
 #include <variant>
 
 #include "platform/rtc/VideoWire.h"
+#include "platform/rtc/RoomWire.h"
 #include "platform/rtc/WsUrl.h"
 
 namespace platform::rtc {
@@ -30,8 +31,6 @@ using PlainStream = websocket::stream<beast::tcp_stream>;
 using SecureStream = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
 
 constexpr auto kConnectTimeout = std::chrono::seconds(10);
-// Video frames are the largest a room service sends; anything larger is not from one.
-constexpr size_t kMaxFrameBytes = VideoWire::kMaxFrameBytes;
 
 }  // namespace
 
@@ -148,7 +147,8 @@ struct WsConnection::Impl : std::enable_shared_from_this<Impl> {
     WithStream([&](auto& ws) {
       beast::get_lowest_layer(ws).expires_never();
       ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
-      ws.read_message_max(kMaxFrameBytes);
+      // Audio and control frames are small; anything larger is not from a room service.
+      ws.read_message_max(RoomWire::kMaxFrameBytes);
       ws.async_handshake(target.host, target.target,
                          [self = shared_from_this()](beast::error_code ec) {
                            if (ec) {

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/storage/FileFaults.h"
+
 namespace platform {
 
 namespace {
@@ -22,7 +24,7 @@ bool WriteAll(int fd, std::string_view content) {
   const char* data = content.data();
   size_t left = content.size();
   while (left > 0) {
-    const ssize_t n = ::write(fd, data, left);
+    const ssize_t n = FileFaults::Fails() ? -1 : ::write(fd, data, left);
     if (n < 0) {
       if (errno == EINTR) {
         continue;
@@ -76,8 +78,8 @@ bool AtomicFile::Write(const std::filesystem::path& file, std::string_view conte
   if (fd < 0) {
     return Fail(error, "cannot create a temporary file in " + folder.string());
   }
-  const bool written =
-      ::fchmod(fd, static_cast<mode_t>(mode)) == 0 && WriteAll(fd, content) && ::fsync(fd) == 0;
+  const bool written = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 && WriteAll(fd, content) &&
+                       !FileFaults::Fails() && ::fsync(fd) == 0;
   const int savedErrno = errno;
   ::close(fd);
   if (!written) {
@@ -85,7 +87,7 @@ bool AtomicFile::Write(const std::filesystem::path& file, std::string_view conte
     errno = savedErrno;
     return Fail(error, "cannot write " + temp);
   }
-  if (::rename(temp.c_str(), file.c_str()) != 0) {
+  if (FileFaults::Fails() || ::rename(temp.c_str(), file.c_str()) != 0) {
     const int renameErrno = errno;
     ::unlink(temp.c_str());
     errno = renameErrno;

@@ -34,16 +34,20 @@ std::optional<std::string> FileSecretStore::Load(const std::string& key) {
 void FileSecretStore::Store(const std::string& key, const std::string& value) {
   worker.Post([this, key, value] {
     EnsureRead();
+    const auto before = values;
     values[key] = value;
-    Write();
+    if (!Write()) {
+      values = before;
+    }
   });
 }
 
 void FileSecretStore::Erase(const std::string& key) {
   worker.Post([this, key] {
     EnsureRead();
-    if (values.erase(key) > 0) {
-      Write();
+    const auto before = values;
+    if (values.erase(key) > 0 && !Write()) {
+      values = before;
     }
     // Erasing is signing out: nothing of the old secret may stay behind.
     AtomicFile::RemoveStaleTemporaries(File());
@@ -102,15 +106,19 @@ void FileSecretStore::EnsureRead() {
   }
 }
 
-void FileSecretStore::Write() {
+bool FileSecretStore::Write() {
   if (!SecureFolder()) {
-    return;
+    worker.RecordFailure("the secret folder cannot be used");
+    return false;
   }
   std::string error;
   const std::string text = nlohmann::json(values).dump();
   if (!AtomicFile::Write(File(), text, 0600, &error)) {
     Log::Error("Cannot write the secret file: {0}", error);
+    worker.RecordFailure(error);
+    return false;
   }
+  return true;
 }
 
 }  // namespace platform

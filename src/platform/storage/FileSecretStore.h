@@ -10,7 +10,8 @@
 namespace platform {
 
 // Secrets in one file that only its owner can read (0600), in a folder that only its owner can
-// open (0700), for machines without a secret service. Every write replaces the file crash-safely.
+// open (0700), for machines without a secret service. Every write replaces the file crash-safely;
+// a write that fails leaves the file and the values read from it as they were.
 class FileSecretStore : public SecretStore {
  public:
   static constexpr const char* kFileName = "secrets.json";
@@ -23,6 +24,7 @@ class FileSecretStore : public SecretStore {
   void Store(const std::string& key, const std::string& value) override;
   void Erase(const std::string& key) override;
   bool Flush(std::chrono::milliseconds limit) override;
+  std::optional<std::string> TakeWriteError() override { return worker.TakeFailure(); }
 
   std::filesystem::path File() const { return folder / kFileName; }
 
@@ -30,7 +32,8 @@ class FileSecretStore : public SecretStore {
   // These run on the worker.
   void EnsureRead();
   bool SecureFolder();
-  void Write();
+  // False, with the failure logged and recorded, when the file keeps its old content.
+  bool Write();
 
   const std::filesystem::path folder;
   std::map<std::string, std::string> values;

@@ -112,6 +112,10 @@ void LibsecretSecretStore::Store(const std::string& key, const std::string& valu
     secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value.c_str(),
                                shutdown.get(), &error, "application", application.c_str(), "key",
                                key.c_str(), "folder", folder.c_str(), nullptr);
+    if (error != nullptr) {
+      worker.RecordFailure(std::string("the secret service cannot store ") + key + ": " +
+                           error->message);
+    }
     Report("store", key, error);
   });
 }

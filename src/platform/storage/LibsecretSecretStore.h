@@ -30,6 +30,7 @@ class LibsecretSecretStore : public SecretStore {
   void Store(const std::string& key, const std::string& value) override;
   void Erase(const std::string& key) override;
   bool Flush(std::chrono::milliseconds limit) override;
+  std::optional<std::string> TakeWriteError() override { return worker.TakeFailure(); }
 
  private:
   struct CancellableRelease {

@@ -25,6 +25,9 @@ class SecretStore {
   // True once every write asked for so far has been carried out (or has failed and been
   // logged); false when that takes longer than `limit`.
   virtual bool Flush(std::chrono::milliseconds limit) = 0;
+  // Why a write failed since the last call (the first such failure), or nothing; with Flush, how
+  // a caller learns that what it stored did not reach the disk or the keyring.
+  virtual std::optional<std::string> TakeWriteError() = 0;
 
   // The desktop's secret service when the session bus offers one with a default collection;
   // otherwise an owner-only file in `fallbackFolder`, with one warning in the log.

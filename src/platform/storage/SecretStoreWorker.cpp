@@ -1,5 +1,7 @@
 #include "platform/storage/SecretStoreWorker.h"
 
+#include <utility>
+
 #include "platform/log/Log.h"
 
 namespace platform {
@@ -25,6 +27,18 @@ void SecretStoreWorker::Post(std::function<void()> job) {
 
 bool SecretStoreWorker::Flush(std::chrono::milliseconds limit) {
   return Call<bool>([] { return true; }, limit).has_value();
+}
+
+void SecretStoreWorker::RecordFailure(std::string why) {
+  std::lock_guard lock(mutex);
+  if (!failure) {
+    failure = std::move(why);
+  }
+}
+
+std::optional<std::string> SecretStoreWorker::TakeFailure() {
+  std::lock_guard lock(mutex);
+  return std::exchange(failure, std::nullopt);
 }
 
 void SecretStoreWorker::Run() {

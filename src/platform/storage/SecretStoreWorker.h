@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "platform/log/Log.h"
@@ -53,6 +54,10 @@ class SecretStoreWorker {
   // True once everything queued so far has run, false when that takes longer than `limit`.
   bool Flush(std::chrono::milliseconds limit);
 
+  // A job's failure, kept until TakeFailure (the first one since it was last taken).
+  void RecordFailure(std::string why);
+  std::optional<std::string> TakeFailure();
+
  private:
   void Run();
 
@@ -60,6 +65,7 @@ class SecretStoreWorker {
   std::condition_variable wake;
   std::deque<std::function<void()>> jobs;
   bool stopping = false;
+  std::optional<std::string> failure;
   std::thread thread;
 };
 

@@ -11,12 +11,7 @@ extern char** environ;
 
 namespace shell {
 
-void SpawnBrowser::OpenUrl(const std::string& url) {
-  if (!url.starts_with("https://")) {
-    platform::Log::Warning("the browser opens only https addresses; refused: {0}", url);
-    return;
-  }
-  platform::Browser::OpenUrl(url);
+void SpawnBrowser::Launch(const std::string& url) {
   Reap();
   char program[] = "xdg-open";
   std::string address = url;

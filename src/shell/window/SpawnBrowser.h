@@ -9,12 +9,14 @@
 
 namespace shell {
 
-// Opens https addresses with the desktop's opener (xdg-open), started directly with the
-// address as its one argument; anything else is refused with a log line.
+// Opens the addresses the browser service lets through (well-formed https only) with the
+// desktop's opener (xdg-open), started directly with the address as its one argument.
 class SpawnBrowser : public platform::Browser {
  public:
   ~SpawnBrowser() override;
-  void OpenUrl(const std::string& url) override;
+
+ protected:
+  void Launch(const std::string& url) override;
 
  private:
   // Collects the openers that have ended (they are not waited for).

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -396,23 +398,25 @@ TEST_F(HttpClientTest, LoopbackAndCleartextRequestsNeverGoThroughAProxy) {
 TEST_F(HttpClientTest, AnswersAboveTheLimitAreRefusedAndTheTransferStopsEarly) {
   constexpr size_t kLimit = 64 * 1024;
   constexpr int kChunks = 4096;  // 16 MiB if it were read to the end
-  std::atomic<int> chunksWritten{0};
+  // Shared with the server's thread, which may still be in the provider after the test ends.
+  auto chunksWritten = std::make_shared<std::atomic<int>>(0);
   server.Http().Get("/sized", [](const httplib::Request&, httplib::Response& res) {
     res.set_content(std::string(kLimit + 1, 'x'), "text/plain");
   });
   server.Http().Get("/fits", [](const httplib::Request&, httplib::Response& res) {
     res.set_content(std::string(kLimit, 'x'), "text/plain");
   });
-  server.Http().Get("/streamed", [&](const httplib::Request&, httplib::Response& res) {
-    res.set_chunked_content_provider("text/plain", [&](size_t, httplib::DataSink& sink) {
-      const std::string chunk(4096, 'y');
-      if (chunksWritten >= kChunks || !sink.write(chunk.data(), chunk.size())) {
-        sink.done();
-        return false;
-      }
-      ++chunksWritten;
-      return true;
-    });
+  server.Http().Get("/streamed", [chunksWritten](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider(
+        "text/plain", [chunksWritten](size_t, httplib::DataSink& sink) {
+          const std::string chunk(4096, 'y');
+          if (*chunksWritten >= kChunks || !sink.write(chunk.data(), chunk.size())) {
+            sink.done();
+            return false;
+          }
+          ++*chunksWritten;
+          return true;
+        });
   });
   server.Start();
   HttpClientOptions options;
@@ -434,5 +438,5 @@ TEST_F(HttpClientTest, AnswersAboveTheLimitAreRefusedAndTheTransferStopsEarly) {
         << refused.error->message;
     EXPECT_TRUE(refused.body.empty());
   }
-  EXPECT_LT(chunksWritten.load(), kChunks / 2) << "the whole answer was read before refusing it";
+  EXPECT_LT(chunksWritten->load(), kChunks / 2) << "the whole answer was read before refusing it";
 }

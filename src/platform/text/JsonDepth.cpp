@@ -1,6 +1,6 @@
-#include "net/JsonDepth.h"
+#include "platform/text/JsonDepth.h"
 
-namespace app {
+namespace platform {
 
 bool JsonDepth::Exceeds(std::string_view text, size_t limit) {
   size_t depth = 0;
@@ -26,4 +26,4 @@ bool JsonDepth::Exceeds(std::string_view text, size_t limit) {
   return false;
 }
 
-}  // namespace app
+}  // namespace platform
