@@ -139,6 +139,45 @@ TEST_F(DriverScreenshot, TheMainScreensModesLookApartAndEachBubbleSitsOnItsSide)
   EXPECT_GT(idle.Differing(text, bottom, 24), 500);
 }
 
+// The sign-out dialog's buttons: each label painted in the middle of its button.
+TEST_F(DriverScreenshot, ADialogButtonsLabelIsPaintedInItsMiddle) {
+  SignInRegisteredUser();
+  Ok({{"cmd", "tap"}, {"name", "setting"}});
+  Until({{"scene", "Setting"}});
+  Ok({{"cmd", "tap"}, {"name", "exitLogin"}});
+  Ok({{"cmd", "step"}, {"frames", 30}});  // the dialog shown in full
+  std::vector<platform::UiRect> buttons;
+  for (const char* label : {"取消", "确认"}) {
+    platform::Element* button = platform::UiInput::FindByText(label);
+    ASSERT_NE(button, nullptr) << label;
+    buttons.push_back(button->WorldBound());
+  }
+  const PngProbe png(Shot("dialog"));
+  for (const platform::UiRect& button : buttons) {
+    // The extent of what differs from the button's own colour, clear of the rounded corners
+    // (where the box's white shows).
+    const auto fill = png.At(button.x + 5, button.y + 5);
+    float left = button.x + button.width;
+    float right = button.x;
+    float top = button.y + button.height;
+    float bottom = button.y;
+    for (float y = button.y + 5; y < button.y + button.height - 5; ++y) {
+      for (float x = button.x + 5; x < button.x + button.width - 5; ++x) {
+        if (!PngProbe::Near(png.At(x, y), fill, 24)) {
+          left = std::min(left, x);
+          right = std::max(right, x + 1);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y + 1);
+        }
+      }
+    }
+    ASSERT_LT(left, right) << "no label painted";
+    // Ink, not the text's box: a glyph's side bearings may shift it a little.
+    EXPECT_NEAR((left + right) / 2, button.x + button.width / 2, 4);
+    EXPECT_NEAR((top + bottom) / 2, button.y + button.height / 2, 4);
+  }
+}
+
 TEST_F(DriverScreenshot, APathIsNeededAndOneThatCannotBeWrittenIsRefused) {
   Boot();
   EXPECT_NE(Refused({{"cmd", "screenshot"}}).find("path"), std::string::npos);
