@@ -29,6 +29,14 @@ settle() {
   send "{\"cmd\":\"until\",\"scene\":\"$1\",\"timeout\":30}"
   send '{"cmd":"step","frames":40}'
 }
+# The sequence number of the latest log line, for waiting on a line written after it.
+mark() {
+  send '{"cmd":"logs"}'
+  seq="$(grep -o '"seq":[0-9]*' <<<"$answer" | tail -n 1 | cut -d: -f2)"
+}
+logged() {
+  send "{\"cmd\":\"until\",\"log\":\"$1\",\"since\":${seq:-0},\"timeout\":30}"
+}
 
 send '{"cmd":"step","frames":60}'
 shot start
@@ -52,7 +60,41 @@ send '{"cmd":"type","name":"registerInputFieldAge","text":"25"}'
 send '{"cmd":"tap","name":"registerButton"}'
 settle Main
 send '{"cmd":"step","frames":120}'
+shot main-onboarding
+
+# Onboarding's greeting in text mode; then the look fades over to the everyday one.
+send '{"cmd":"tap","name":"text_icon"}'
+send '{"cmd":"until","log":"收到Bot退出消息","timeout":30}'
+send '{"cmd":"step","frames":260}'
+send '{"cmd":"until","visible":"text_icon","timeout":30}'
+send '{"cmd":"step","frames":30}'
 shot main-idle
+
+# A voice turn: speech into the microphone, and the agent answering aloud.
+mark
+send '{"cmd":"tap","name":"mic_switch"}'
+logged "已启动音频采集"
+send '{"cmd":"mic","seconds":1.5}'
+logged "智能体回复中。"
+send '{"cmd":"step","frames":20}'
+shot main-voice
+send '{"cmd":"tap","name":"voice_clear"}'
+send '{"cmd":"until","visible":"mic_switch","timeout":30}'
+send '{"cmd":"step","frames":30}'
+
+# A short typed exchange.
+mark
+send '{"cmd":"tap","name":"text_icon"}'
+send '{"cmd":"until","visible":"input_wrapper","timeout":30}'
+logged "获取聊天历史成功"
+mark
+send '{"cmd":"say","text":"你叫什么名字？"}'
+logged "智能体回复完成。"
+send '{"cmd":"step","frames":40}'
+shot main-text
+send '{"cmd":"tap","name":"exitTextChat"}'
+send '{"cmd":"until","visible":"text_icon","timeout":30}'
+send '{"cmd":"step","frames":30}'
 
 send '{"cmd":"tap","name":"setting"}'
 settle Setting

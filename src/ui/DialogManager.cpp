@@ -275,6 +275,7 @@ std::shared_ptr<Button> DialogManager::CreateButton(const std::string& text,
   style.SetBorderRadius(Length::Pixels(4));
   style.SetBorderWidth(0);
   style.SetFontSize(8);
+  style.SetTextAlign(TextAnchor::MiddleCenter);
   return button;
 }
 

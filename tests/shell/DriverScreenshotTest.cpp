@@ -1,10 +1,9 @@
-#include <cairo.h>
+#include <array>
+#include <memory>
+#include <vector>
 
-#include <cmath>
-#include <cstdint>
-
-#include "DriverFixture.h"
-#include "platform/graphics/Camera.h"
+#include "MainScreenFixture.h"
+#include "PngProbe.h"
 #include "platform/uitree/Element.h"
 #include "platform/uitree/UiInput.h"
 
@@ -13,42 +12,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-// A PNG read back, probed at logical points (the headless screen is one pixel per point).
-class Png {
- public:
-  explicit Png(const std::filesystem::path& file)
-      : surface(cairo_image_surface_create_from_png(file.c_str())) {}
-  ~Png() { cairo_surface_destroy(surface); }
-  bool Ok() const { return cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS; }
-  int Width() const { return cairo_image_surface_get_width(surface); }
-  int Height() const { return cairo_image_surface_get_height(surface); }
-  // Red, green, blue 0..255 of an opaque pixel.
-  std::array<int, 3> At(float x, float y) const {
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const uint32_t v = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) *
-                                                                    stride)[static_cast<int>(x)];
-    return {static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF),
-            static_cast<int>(v & 0xFF)};
-  }
-  bool AnyNear(const platform::UiRect& r, std::array<int, 3> c, int slack) const {
-    for (float y = r.y; y < r.y + r.height; ++y) {
-      for (float x = r.x; x < r.x + r.width; ++x) {
-        const auto p = At(x, y);
-        if (std::abs(p[0] - c[0]) <= slack && std::abs(p[1] - c[1]) <= slack &&
-            std::abs(p[2] - c[2]) <= slack) {
-          return true;
-        }
-      }
-    }
-    return false;
-  }
-
- private:
-  cairo_surface_t* surface;
-};
-
-class DriverScreenshot : public DriverFixture {
+class DriverScreenshot : public MainScreenFixture {
  protected:
   std::filesystem::path Shot(const std::string& name) {
     const auto path = folder / (name + ".png");
@@ -73,7 +37,7 @@ TEST_F(DriverScreenshot, AToastPaintsItsDarkBoxAndWhiteTextWhereItIs) {
   ASSERT_NE(text->Parent(), nullptr);
   const platform::UiRect box = text->Parent()->WorldBound();
   const platform::UiRect label = text->WorldBound();
-  const Png png(Shot("toast"));
+  const PngProbe png(Shot("toast"));
   ASSERT_TRUE(png.Ok());
   EXPECT_EQ(png.Width(), 360);
   // The box is 30% grey at 90% over the light page; the text white.
@@ -82,6 +46,136 @@ TEST_F(DriverScreenshot, AToastPaintsItsDarkBoxAndWhiteTextWhereItIs) {
   EXPECT_TRUE(png.AnyNear(label, {255, 255, 255}, 40));
   EXPECT_FALSE(
       png.AnyNear(platform::UiRect{box.x, box.y + box.height + 4, box.width, 4}, inBox, 4));
+}
+
+// Where an element is painted now.
+platform::UiRect BoundOf(const std::string& name) {
+  platform::Element* element = platform::UiInput::Find(name);
+  EXPECT_NE(element, nullptr) << name;
+  return element != nullptr ? element->WorldBound() : platform::UiRect{};
+}
+
+constexpr std::array<int, 3> kAccent = {0xfa, 0xcb, 0x85};  // the switches, the user's bubbles
+constexpr std::array<int, 3> kWhite = {255, 255, 255};
+
+// Idle, a voice conversation and a text conversation with one exchange, each painted: the three
+// control bars differ, and the user's bubble sits on the right in the accent colour with white
+// text, the agent's on the left, near white with dark text.
+TEST_F(DriverScreenshot, TheMainScreensModesLookApartAndEachBubbleSitsOnItsSide) {
+  SignInRegisteredUser();
+  // Out of onboarding first: its greeting ends the first text chat, then the look fades over.
+  Ok({{"cmd", "tap"}, {"name", "text_icon"}});
+  Until({{"log", "收到Bot退出消息"}});
+  Ok({{"cmd", "step"}, {"frames", 260}});
+  Until({{"visible", "text_icon"}});
+  Ok({{"cmd", "step"}, {"frames", 30}});
+
+  const platform::UiRect mic = BoundOf("mic_switch");
+  const PngProbe idle(Shot("idle"));
+  ASSERT_TRUE(idle.Ok());
+  EXPECT_TRUE(PngProbe::Near(idle.At(mic.x + mic.width / 2, mic.y + 6), kAccent, 8));
+
+  Ok({{"cmd", "tap"}, {"name", "mic_switch"}});
+  Until({{"visible", "voice_icon"}});
+  Ok({{"cmd", "step"}, {"frames", 40}});
+  const platform::UiRect voiceIcon = BoundOf("voice_icon");
+  const PngProbe voice(Shot("voice"));
+  EXPECT_TRUE(
+      PngProbe::Near(voice.At(voiceIcon.x + voiceIcon.width / 2, voiceIcon.y + 6), kAccent, 8));
+  // The white panel lies where the switch was.
+  EXPECT_TRUE(PngProbe::Near(voice.At(mic.x + mic.width / 2, mic.y + mic.height / 2), kWhite, 4));
+  Ok({{"cmd", "tap"}, {"name", "voice_clear"}});
+  Until({{"visible", "mic_switch"}});
+  Ok({{"cmd", "step"}, {"frames", 30}});
+
+  int64_t mark = LogMark();
+  Ok({{"cmd", "tap"}, {"name", "text_icon"}});
+  Until({{"visible", "input_wrapper"}});
+  UntilLogAfter(mark, "获取聊天历史成功");
+  mark = LogMark();
+  Ok({{"cmd", "say"}, {"text", "你叫什么名字？"}});
+  UntilLogAfter(mark, "智能体回复完成。");
+  Ok({{"cmd", "step"}, {"frames", 40}});  // scrolled to the newest
+  const platform::UiRect input = BoundOf("input_wrapper");
+  const platform::UiRect list = BoundOf("chatScrollView");
+  auto* chat = platform::UiInput::Find("chatScrollView");
+  ASSERT_NE(chat, nullptr);
+  const std::vector<std::shared_ptr<platform::Element>>& bubbles = chat->Children();
+  ASSERT_GE(bubbles.size(), 3u);
+  platform::Element& asked = *bubbles[bubbles.size() - 3];
+  platform::Element& answer = *bubbles.back();
+  ASSERT_TRUE(asked.HasClass("chat_self"));
+  ASSERT_FALSE(answer.HasClass("chat_self"));
+  const platform::UiRect self = asked.WorldBound();
+  const platform::UiRect agent = answer.WorldBound();
+  const PngProbe text(Shot("text"));
+
+  EXPECT_TRUE(PngProbe::Near(text.At(input.x + input.width / 2, input.y + 4), kWhite, 4));
+  // Bubbles: inside the list, each against its own side; the padding shows the background.
+  for (const platform::UiRect& bubble : {self, agent}) {
+    EXPECT_GE(bubble.y, list.y);
+    EXPECT_LE(bubble.y + bubble.height, list.y + list.height);
+  }
+  EXPECT_GT(self.x, list.x + list.width / 2);
+  EXPECT_NEAR(self.x + self.width, list.x + list.width, 1);
+  EXPECT_NEAR(agent.x, list.x, 1);
+  EXPECT_LT(agent.x + agent.width, list.x + list.width * 0.75f + 1);
+  EXPECT_TRUE(PngProbe::Near(text.At(self.x + 5, self.y + self.height / 2), kAccent, 8));
+  EXPECT_FALSE(text.AnyNear({list.x, self.y, list.width / 4, self.height}, kAccent, 8));
+  EXPECT_TRUE(PngProbe::Near(text.At(agent.x + 5, agent.y + agent.height / 2), kWhite, 24));
+  EXPECT_FALSE(PngProbe::Near(text.At(agent.x + 5, agent.y + agent.height / 2), kAccent, 40));
+  // The text, inside the padding.
+  const auto inner = [](const platform::UiRect& r) {
+    return platform::UiRect{r.x + 12, r.y + 8, r.width - 24, r.height - 16};
+  };
+  EXPECT_TRUE(text.AnyNear(inner(self), kWhite, 24));
+  EXPECT_TRUE(text.AnyNear(inner(agent), {0x33, 0x33, 0x33}, 40));
+  EXPECT_FALSE(text.AnyNear(inner(agent), kAccent, 24));
+
+  // The control bars, and the row above them, of the three modes.
+  const platform::UiRect bottom{0, input.y, 360, 780 - input.y};
+  EXPECT_GT(idle.Differing(voice, bottom, 24), 500);
+  EXPECT_GT(voice.Differing(text, bottom, 24), 500);
+  EXPECT_GT(idle.Differing(text, bottom, 24), 500);
+}
+
+// The sign-out dialog's buttons: each label painted in the middle of its button.
+TEST_F(DriverScreenshot, ADialogButtonsLabelIsPaintedInItsMiddle) {
+  SignInRegisteredUser();
+  Ok({{"cmd", "tap"}, {"name", "setting"}});
+  Until({{"scene", "Setting"}});
+  Ok({{"cmd", "tap"}, {"name", "exitLogin"}});
+  Ok({{"cmd", "step"}, {"frames", 30}});  // the dialog shown in full
+  std::vector<platform::UiRect> buttons;
+  for (const char* label : {"取消", "确认"}) {
+    platform::Element* button = platform::UiInput::FindByText(label);
+    ASSERT_NE(button, nullptr) << label;
+    buttons.push_back(button->WorldBound());
+  }
+  const PngProbe png(Shot("dialog"));
+  for (const platform::UiRect& button : buttons) {
+    // The extent of what differs from the button's own colour, clear of the rounded corners
+    // (where the box's white shows).
+    const auto fill = png.At(button.x + 5, button.y + 5);
+    float left = button.x + button.width;
+    float right = button.x;
+    float top = button.y + button.height;
+    float bottom = button.y;
+    for (float y = button.y + 5; y < button.y + button.height - 5; ++y) {
+      for (float x = button.x + 5; x < button.x + button.width - 5; ++x) {
+        if (!PngProbe::Near(png.At(x, y), fill, 24)) {
+          left = std::min(left, x);
+          right = std::max(right, x + 1);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y + 1);
+        }
+      }
+    }
+    ASSERT_LT(left, right) << "no label painted";
+    // Ink, not the text's box: a glyph's side bearings may shift it a little.
+    EXPECT_NEAR((left + right) / 2, button.x + button.width / 2, 4);
+    EXPECT_NEAR((top + bottom) / 2, button.y + button.height / 2, 4);
+  }
 }
 
 TEST_F(DriverScreenshot, APathIsNeededAndOneThatCannotBeWrittenIsRefused) {

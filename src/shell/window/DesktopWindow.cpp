@@ -206,6 +206,7 @@ void DesktopWindow::RouteSound() {
 }
 
 bool DesktopWindow::RunFrame(int64_t deltaNanos) {
+  const bool keyboardWasUp = panel.Shown();
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     HandleEvent(event);
@@ -215,6 +216,11 @@ bool DesktopWindow::RunFrame(int64_t deltaNanos) {
   }
   runtime.Loop().StepNanos(deltaNanos);
   panel.Follow(app::AppServices::Current().Os().Keyboard());
+  // A keyboard that goes down ends the editing, as on the phone: the next tap on the field
+  // opens it again.
+  if (keyboardWasUp && !panel.Shown() && top != nullptr && top->FocusedElement() != nullptr) {
+    top->FocusedElement()->Blur();
+  }
   RouteSound();
   platform::FramePainter& painter = runtime.Painter();
   const std::vector<platform::Document*> documents = Shown();

@@ -53,7 +53,10 @@ void WindowInput::Handle(const SDL_Event& event, float scale, platform::Document
       Key(event, top);
       break;
     case SDL_TEXTINPUT:
-      if (!panel.Type(event.text.text) && top != nullptr) {
+      // The open keyboard edits the focused field too, as the phone's does: what it sends is
+      // the field's text.
+      panel.Type(event.text.text);
+      if (top != nullptr) {
         top->TextInput(event.text.text);
       }
       break;
@@ -158,7 +161,8 @@ void WindowInput::Key(const SDL_Event& event, platform::Document* top) {
     keys.Press(key);
   }
   if (event.key.keysym.sym == SDLK_BACKSPACE) {
-    if (!panel.Backspace() && top != nullptr) {
+    panel.Backspace();
+    if (top != nullptr) {
       if (auto* field = dynamic_cast<platform::TextField*>(top->FocusedElement())) {
         field->SetValue(platform::Utf8::WithoutLast(field->Value()));
       }

@@ -20,7 +20,7 @@ class KeyboardPanel;
 // automation driver uses: the pointer hovers, presses and taps the topmost document (or the
 // keyboard panel, where it is shown), nothing while an overlay takes every touch (a scene
 // transition); keys go to the focused element and to the key state (the developer keys);
-// typed text to the open keyboard, else the focused text field. The pointer's shape follows the
+// typed text to the open keyboard and to the focused text field. The pointer's shape follows the
 // cursor style of what it is over.
 class WindowInput {
  public:

@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "../DriverFixture.h"
+#include "../PngProbe.h"
 #include "VirtualDisplay.h"
 #include "app/AppServices.h"
 #include "platform/audio/HeadlessCapture.h"
 #include "platform/audio/HeadlessPlayback.h"
 #include "platform/engine/FrameLoop.h"
+#include "platform/log/CaptureLogSink.h"
 #include "platform/log/Logger.h"
 #include "platform/os/KeyboardHandle.h"
 #include "platform/os/OnScreenKeyboard.h"
@@ -126,13 +128,30 @@ class DesktopWindowTest : public DriverFixture {
     Frames(1);
   }
 
+  static bool Visible(const std::string& name) {
+    platform::Element* element = platform::UiInput::Find(name);
+    return element != nullptr && element->VisibleInHierarchy();
+  }
+  uint64_t LastLog() const {
+    const auto records = runtime->Logs().Records();
+    return records.empty() ? 0 : records.back().seq;
+  }
+  bool LoggedSince(uint64_t mark, const std::string& text) const {
+    for (const auto& record : runtime->Logs().RecordsSince(mark)) {
+      if (record.text.find(text) != std::string::npos) {
+        return true;
+      }
+    }
+    return false;
+  }
+
   static VirtualDisplay* display;
   std::unique_ptr<DesktopWindow> window;
 };
 
 VirtualDisplay* DesktopWindowTest::display = nullptr;
 
-TEST_F(DesktopWindowTest, APersonSignsInWithClicksAndTypingAndTheWindowPaintsOnlyChanges) {
+TEST_F(DesktopWindowTest, APersonSignsInAndChatsWithClicksAndTypingAndTheWindowPaintsOnlyChanges) {
   ASSERT_TRUE(RunUntil([&] { return DriverCondition::SceneSettled(*runtime, "Login"); }, 20));
   Frames(5);
   EXPECT_GT(window->Presents(), 0u);
@@ -154,11 +173,67 @@ TEST_F(DesktopWindowTest, APersonSignsInWithClicksAndTypingAndTheWindowPaintsOnl
   Click("vlnLoginBtn");
   ASSERT_TRUE(RunUntil([&] { return DriverCondition::SceneSettled(*runtime, "Register"); }, 15));
   EXPECT_GT(runtime->Painter().Paints(), paints);
+  TypeInto("registerInputFieldName", "小明");
+  TypeInto("registerInputFieldAge", "25");
+  Click("registerButton");
+  ASSERT_TRUE(RunUntil([&] { return DriverCondition::SceneSettled(*runtime, "Main"); }, 15));
 
+  // The first text chat is onboarding's: the agent greets and leaves, and the look fades over.
+  Click("text_icon");
+  ASSERT_TRUE(RunUntil([&] { return runtime->Logs().Contains("收到Bot退出消息"); }, 20));
+  ASSERT_TRUE(RunUntil([&] { return Visible("fadeOverlay"); }, 10));
+  ASSERT_TRUE(RunUntil([&] { return !Visible("fadeOverlay") && Visible("text_icon"); }, 10));
+
+  // A text chat with the agent's voice on: typed into the field, sent with the keyboard's done.
+  uint64_t mark = LastLog();
+  Click("text_icon");
+  ASSERT_TRUE(RunUntil([&] { return LoggedSince(mark, "获取聊天历史成功"); }, 15));
+  Click("voiceSwitch");
+  Click("inputField");
+  ASSERT_TRUE(window->Panel().Shown());
+  const std::string question = "你叫什么名字？";
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  question.copy(typed.text.text, sizeof(typed.text.text) - 1);
+  Push(typed);
+  Frames(1);
+  EXPECT_EQ(platform::UiInput::Text(*platform::UiInput::Find("inputField")), question);
+  const uint64_t heard = app::AppServices::Current().Playback().SamplesPlayed();
+  mark = LastLog();
+  Click(KeyboardPanel::kDoneName);
+  ASSERT_TRUE(RunUntil([&] { return LoggedSince(mark, "智能体回复完成。"); }, 15));
+  Frames(30);  // scrolled to the newest
+  EXPECT_GT(app::AppServices::Current().Playback().SamplesPlayed(), heard) << "the reply was heard";
+  EXPECT_EQ(platform::UiInput::Text(*platform::UiInput::Find("inputField")), "");
+  EXPECT_FALSE(window->Panel().Shown());
+  EXPECT_FALSE(platform::UiInput::Find("inputField")->IsFocused()) << "the keyboard went down";
+
+  platform::Element* chat = platform::UiInput::Find("chatScrollView");
+  ASSERT_NE(chat, nullptr);
+  const auto& bubbles = chat->Children();
+  ASSERT_GE(bubbles.size(), 3u);
+  platform::Element& asked = *bubbles[bubbles.size() - 3];
+  platform::Element& reply = *bubbles.back();
+  EXPECT_EQ(platform::UiInput::Text(asked), question);
+  ASSERT_TRUE(asked.HasClass("chat_self"));
+  ASSERT_FALSE(reply.HasClass("chat_self"));
+
+  // The window's own frame shows both bubbles, each on its side.
   const auto shot = folder / "window.png";
   std::string error;
   ASSERT_TRUE(runtime->Painter().WritePng(shot.string(), &error)) << error;
-  EXPECT_GT(std::filesystem::file_size(shot), 0u);
+  const PngProbe frame(shot, runtime->Painter().Density());
+  ASSERT_TRUE(frame.Ok());
+  const platform::UiRect self = asked.WorldBound();
+  const platform::UiRect agent = reply.WorldBound();
+  EXPECT_GT(self.x, DesktopWindow::kWidth / 2);
+  EXPECT_LT(agent.x, DesktopWindow::kWidth / 4);
+  EXPECT_TRUE(
+      PngProbe::Near(frame.At(self.x + 5, self.y + self.height / 2), {0xfa, 0xcb, 0x85}, 8));
+  EXPECT_TRUE(
+      PngProbe::Near(frame.At(agent.x + 5, agent.y + agent.height / 2), {255, 255, 255}, 24));
+  EXPECT_TRUE(frame.AnyNear({agent.x + 12, agent.y + 8, agent.width - 24, agent.height - 16},
+                            {0x33, 0x33, 0x33}, 40));
 
   SDL_Event quit{};
   quit.type = SDL_QUIT;
