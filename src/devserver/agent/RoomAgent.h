@@ -13,7 +13,7 @@
 #include "devserver/AgentRequest.h"
 #include "devserver/agent/AgentMessages.h"
 #include "devserver/agent/AgentReplies.h"
-#include "devserver/agent/SpeechDetector.h"
+#include "platform/audio/SpeechDetector.h"
 #include "devserver/agent/SpokenReply.h"
 
 namespace platform::rtc {
@@ -96,7 +96,7 @@ class RoomAgent {
   Greeting greeting = Greeting::None;
   int64_t greetAt = 0;
   int64_t idleSince = 0;
-  SpeechDetector detector;
+  platform::SpeechDetector detector;
   std::thread worker;
 };
 
