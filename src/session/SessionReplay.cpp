@@ -90,7 +90,9 @@ SessionReplay::SessionReplay(std::vector<SessionEntry> entries, platform::FrameL
     : loop(frameLoop), http(client), wallClock(clock), wallBefore(clock.Fixed()) {
   const std::string self = std::to_string(selfUserId());
   std::string recordedUser;
+  size_t order = 0;
   for (SessionEntry& entry : entries) {
+    ++order;
     lastOffset = std::max(lastOffset, entry.offsetMs);
     switch (entry.kind) {
       case SessionEntry::Kind::Start:
@@ -99,7 +101,7 @@ SessionReplay::SessionReplay(std::vector<SessionEntry> entries, platform::FrameL
         break;
       case SessionEntry::Kind::Received:
         entry.text = WithUser(entry.text, recordedUser, self);
-        messages.push_back(std::move(entry));
+        messages.push_back({order, std::move(entry)});
         break;
       case SessionEntry::Kind::Sent:
         if (mode.empty()) {
@@ -107,11 +109,11 @@ SessionReplay::SessionReplay(std::vector<SessionEntry> entries, platform::FrameL
         }
         if (!TypedText(entry.text).empty()) {
           entry.text = TypedText(entry.text);
-          texts.push_back(std::move(entry));
+          texts.push_back({order, std::move(entry)});
         }
         break;
       case SessionEntry::Kind::Answer:
-        answers.push_back(std::move(entry));
+        answers.push_back({order, std::move(entry)});
         break;
     }
   }
@@ -143,8 +145,9 @@ SessionReplay::~SessionReplay() {
 
 std::vector<std::string> SessionReplay::TakeDueTexts() {
   std::vector<std::string> due;
-  while (!texts.empty() && texts.front().offsetMs <= ElapsedMs()) {
-    due.push_back(std::move(texts.front().text));
+  while (!texts.empty() && texts.front().entry.offsetMs <= ElapsedMs() &&
+         !Blocked(texts.front().order)) {
+    due.push_back(std::move(texts.front().entry.text));
     texts.pop_front();
   }
   return due;
@@ -174,29 +177,44 @@ void SessionReplay::OnFrame() {
   const int64_t now = ElapsedMs();
   wallClock.Fix(wallStart + now);
   // In arrival order: a message waits (and those after it) until the client holds a room.
-  while (!messages.empty() && messages.front().offsetMs <= now && DeliverMessage(messages.front())) {
+  while (!messages.empty() && messages.front().entry.offsetMs <= now &&
+         !Blocked(messages.front().order) && DeliverMessage(messages.front().entry)) {
     messages.pop_front();
   }
   for (auto it = waiting.begin(); it != waiting.end();) {
     size_t index = 0;
-    while (index < answers.size() && (answered[index] || answers[index].path != it->path)) {
+    while (index < answers.size() &&
+           (answered[index] || answers[index].entry.path != it->path)) {
       ++index;
     }
     platform::HttpResponse response;
     if (index == answers.size()) {
       response.error = platform::HttpError{0, "the recording has no further answer of " + it->path};
-    } else if (answers[index].offsetMs > now) {
+    } else if (answers[index].entry.offsetMs > now || Blocked(answers[index].order)) {
       ++it;
       continue;
     } else {
       answered[index] = true;
-      response.status = static_cast<int>(answers[index].result);
-      response.body = answers[index].text;
+      response.status = static_cast<int>(answers[index].entry.result);
+      response.body = answers[index].entry.text;
     }
     auto answer = std::move(it->answer);
     it = waiting.erase(it);
     answer(std::move(response));
   }
+}
+
+bool SessionReplay::Blocked(size_t order) const {
+  if ((!messages.empty() && messages.front().order < order) ||
+      (!texts.empty() && texts.front().order < order)) {
+    return true;
+  }
+  for (size_t i = 0; i < answers.size(); ++i) {
+    if (!answered[i] && answers[i].order < order) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool SessionReplay::DeliverMessage(const SessionEntry& entry) {

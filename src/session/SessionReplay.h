@@ -26,7 +26,9 @@ namespace app {
 // messages reach the room the client holds at their offsets on the frame clock, counted from the
 // replay's start; the client's requests to the recorded endpoints are answered with the recorded
 // answers of that endpoint, in order, each at its offset at the earliest; the wall clock stands
-// still at the recording's start plus the offset. The user's own part is not played by this
+// still at the recording's start plus the offset. Cause comes before effect as it did when
+// recorded: nothing is given before everything recorded ahead of it has been (a text typed
+// just after the history arrived is typed after the replayed history arrives). The user's own part is not played by this
 // class: the texts the user typed are handed out at their offsets, to be typed again. Nothing
 // else of the recording depends on the machine, so two replays of one file on the same frames
 // give the same client. Main thread.
@@ -54,6 +56,11 @@ class SessionReplay {
   int64_t LastOffsetMs() const;
 
  private:
+  // An entry with its place in the recording.
+  struct Placed {
+    size_t order = 0;
+    SessionEntry entry;
+  };
   struct Waiting {
     std::string path;
     std::function<void(platform::HttpResponse)> answer;
@@ -62,6 +69,8 @@ class SessionReplay {
   void OnFrame();
   int64_t ElapsedMs() const;
   bool DeliverMessage(const SessionEntry& entry);
+  // Whether something recorded before `order` is still to be delivered, given or typed.
+  bool Blocked(size_t order) const;
 
   platform::FrameLoop& loop;
   platform::HttpClient& http;
@@ -72,9 +81,9 @@ class SessionReplay {
   int64_t startNanos = 0;
   int64_t wallStart = 0;
   std::string mode;
-  std::deque<SessionEntry> messages;
-  std::deque<SessionEntry> texts;
-  std::vector<SessionEntry> answers;
+  std::deque<Placed> messages;
+  std::deque<Placed> texts;
+  std::vector<Placed> answers;
   std::vector<bool> answered;
   std::deque<Waiting> waiting;
   int64_t lastOffset = 0;

@@ -24,7 +24,6 @@ namespace {
 // The pause after which speech counts as ended, as long as the agent waits for.
 constexpr std::chrono::milliseconds kEndOfSpeech{600};
 constexpr int kReplying = 3;
-constexpr int kInterrupted = 4;
 constexpr int kReplied = 5;
 
 std::string Millis(const std::optional<double>& value) {
@@ -123,7 +122,8 @@ void TurnLatency::OnReceived(const platform::rtc::RoomMessageEvent& event) {
     const int code = read.conversation.Stage->Code;
     if (code == kReplying && !turn.firstStateMs) {
       turn.firstStateMs = SinceEnd();
-    } else if (code == kReplied || code == kInterrupted) {
+    } else if (code == kReplied) {
+      // Not an interruption: that ends the reply before, and comes after this turn began.
       Close();
     }
   } else if (read.kind == AgentMessage::Kind::Subtitle && !turn.firstSubtitleMs) {

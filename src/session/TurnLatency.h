@@ -21,7 +21,7 @@ namespace app {
 // speech ends (the detector's verdict, dated back by its pause). From then on the first "conv"
 // stage 3, the first subtitle of the agent that shows as a bubble and the first room audio
 // played are each taken once, at the frame that sees them. A turn is written to the log as one
-// line when the reply completes or is interrupted, when the next turn begins, or at the end.
+// line when the reply completes, when the next turn begins, or at the end.
 // Main thread.
 class TurnLatency {
  public:

@@ -1,0 +1,130 @@
+#include <chrono>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "ConversationFixture.h"
+
+namespace shell::testing {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr double kThinkMs = 250;
+constexpr double kFrameMs = 1000.0 / 60;
+
+// A typed conversation with the local agent, its traffic recorded: the agent's set think time in
+// the measured turns, the recording free of credentials, and its replays.
+class DriverSessionLog : public ConversationFixture {
+ protected:
+  void SetUp() override {
+    ConversationFixture::SetUp();
+    bootSettings.agentThinkTime = std::chrono::milliseconds(static_cast<int>(kThinkMs));
+    bootSettings.recordPath = folder / "session.jsonl";
+  }
+
+  // The onboarding greeting heard to its end, so that the next boot holds a normal conversation.
+  void PassOnboarding() {
+    Ok({{"cmd", "tap"}, {"name", "text_icon"}});
+    Until({{"log", "收到Bot退出消息"}});
+    Ok({{"cmd", "step"}, {"frames", 250}});
+    Until({{"visible", "text_icon"}});
+    Boot();
+    Ok({{"cmd", "step"}, {"frames", 185}});
+    Until({{"scene", "Main"}});
+    Until({{"idle", true}});
+  }
+
+  // A question, an answer interrupted by the next question, and a goodbye that ends the chat.
+  void HoldTypedConversation() {
+    Ok({{"cmd", "tap"}, {"name", "text_icon"}});
+    Until({{"visible", "input_wrapper"}});
+    Until({{"log", "获取聊天历史成功"}});
+    int64_t mark = LogMark();
+    Ok({{"cmd", "say"}, {"text", "你叫什么名字？"}});
+    UntilLogAfter(mark, "智能体回复完成。");
+    UntilLogAfter(mark, "回合延迟(毫秒) - 输入: 文字");
+    mark = LogMark();
+    Ok({{"cmd", "say"}, {"text", "你好"}});
+    UntilLogAfter(mark, "收到字幕消息: bot");
+    mark = LogMark();
+    Ok({{"cmd", "say"}, {"text", "谢谢"}});
+    UntilLogAfter(mark, "收到打断更新消息");
+    UntilLogAfter(mark, "智能体回复完成。");
+    mark = LogMark();
+    Ok({{"cmd", "say"}, {"text", "再见"}});
+    UntilLogAfter(mark, "收到Bot退出消息");
+    Until({{"visible", "text_icon"}});
+    Ok({{"cmd", "step"}, {"frames", 30}});
+  }
+
+  // A measure, or -1 where none came.
+  static double Ms(const Json& value) { return value.is_number() ? value.get<double>() : -1; }
+
+  static Json Contents(const Json& transcript) {
+    Json kept = Json::array();
+    for (const Json& entry : transcript) {
+      kept.push_back({entry["message_content"], entry["isUser"]});
+    }
+    return kept;
+  }
+
+  std::string Recording() {
+    std::ifstream in(folder / "session.jsonl");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+};
+
+TEST_F(DriverSessionLog, MeasuresRecordsAndReplaysATypedConversation) {
+  SignInRegisteredUser();
+  PassOnboarding();
+  HoldTypedConversation();
+  const Json live = Contents(Ok({{"cmd", "transcript"}})["transcript"]);
+
+  // Each turn's reply state comes after the think time, within the frames that carry it.
+  const Json metrics = Ok({{"cmd", "metrics"}});
+  ASSERT_EQ(metrics["turns"].size(), 4u) << metrics.dump();
+  for (const Json& turn : metrics["turns"]) {
+    EXPECT_EQ(turn["input"], "text");
+    const double state = Ms(turn["first_state_ms"]);
+    EXPECT_GE(state, kThinkMs) << turn.dump();
+    EXPECT_LE(state, kThinkMs + 3 * kFrameMs) << turn.dump();
+    EXPECT_GE(Ms(turn["first_subtitle_ms"]), state) << turn.dump();
+    EXPECT_TRUE(turn["first_audio_ms"].is_null()) << "text mode pauses the agent's audio";
+  }
+  EXPECT_GE(Ms(metrics["first_state_ms"]["median_ms"]), kThinkMs);
+  EXPECT_GE(Ms(metrics["first_state_ms"]["p95_ms"]), Ms(metrics["first_state_ms"]["median_ms"]));
+  EXPECT_TRUE(metrics["first_audio_ms"]["median_ms"].is_null());
+
+  // The recording holds the conversation but no credential.
+  const std::string recording = Recording();
+  EXPECT_NE(recording.find("你叫什么名字"), std::string::npos);
+  EXPECT_NE(recording.find(R"(\"rtc_token\":\"***\")"), std::string::npos) << recording;
+  EXPECT_EQ(recording.find("Bearer "), std::string::npos);
+  ASSERT_FALSE(accessToken.empty());
+  EXPECT_EQ(recording.find(accessToken), std::string::npos);
+
+  // Two replays of it give the same client, with the live session's transcript, interruption
+  // rewritten; the character went through the reply's states.
+  const std::string path = (folder / "session.jsonl").string();
+  std::filesystem::copy_file(path, folder / "replayed.jsonl");
+  Ok({{"cmd", "step"}, {"frames", 600}});
+  const Json first = Ok({{"cmd", "replay"}, {"path", (folder / "replayed.jsonl").string()}});
+  Ok({{"cmd", "step"}, {"frames", 600}});
+  const Json second = Ok({{"cmd", "replay"}, {"path", (folder / "replayed.jsonl").string()}});
+  EXPECT_EQ(first["complete"], true);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(Contents(first["transcript"]), live);
+  const Json states = first["states"];
+  EXPECT_NE(std::find(states.begin(), states.end(), "Speaking"), states.end()) << states.dump();
+  EXPECT_GE(first["bubbles"].size(), 4u);
+}
+
+}  // namespace
+}  // namespace shell::testing
