@@ -1,5 +1,6 @@
 #include <chrono>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -124,6 +125,24 @@ TEST_F(DriverSessionLog, MeasuresRecordsAndReplaysATypedConversation) {
   const Json states = first["states"];
   EXPECT_NE(std::find(states.begin(), states.end(), "Speaking"), states.end()) << states.dump();
   EXPECT_GE(first["bubbles"].size(), 4u);
+
+  // The recording checked in with the tests, made the same way, replays to the same transcript.
+  const char* source = std::getenv("COMPANION_SOURCE_DIR");
+  const std::filesystem::path fixture =
+      std::filesystem::path(source != nullptr ? source : ".") / "tests/shell/fixtures/typed-session.jsonl";
+  Ok({{"cmd", "step"}, {"frames", 600}});
+  const Json checkedIn = Ok({{"cmd", "replay"}, {"path", fixture.string()}});
+  EXPECT_EQ(checkedIn["complete"], true);
+  EXPECT_EQ(Contents(checkedIn["transcript"]), live);
+  EXPECT_EQ(checkedIn["states"], first["states"]);
+}
+
+TEST_F(DriverSessionLog, ReplayRefusesWhatItCannotPlay) {
+  SignInRegisteredUser();
+  EXPECT_NE(Refused({{"cmd", "replay"}, {"path", (folder / "none.jsonl").string()}}), "");
+  std::ofstream(folder / "broken.jsonl") << "{\"t_ms\":0,\"kind\":\"start\"}\nnot json\n";
+  EXPECT_EQ(Refused({{"cmd", "replay"}, {"path", (folder / "broken.jsonl").string()}}),
+            "line 2 of the recording is no entry");
 }
 
 }  // namespace
