@@ -17,6 +17,8 @@ using Json = nlohmann::json;
 
 constexpr double kThinkMs = 250;
 constexpr double kFrameMs = 1000.0 / 60;
+// The local agent's default wait for the end of speech.
+constexpr double kAgentPauseMs = 600;
 
 // A typed conversation with the local agent, its traffic recorded: the agent's set think time in
 // the measured turns, the recording free of credentials, and its replays.
@@ -82,7 +84,7 @@ class DriverSessionLog : public ConversationFixture {
   }
 };
 
-TEST_F(DriverSessionLog, MeasuresRecordsAndReplaysATypedConversation) {
+TEST_F(DriverSessionLog, MeasuresRecordsAndReplaysAConversation) {
   SignInRegisteredUser();
   PassOnboarding();
   HoldTypedConversation();
@@ -135,6 +137,21 @@ TEST_F(DriverSessionLog, MeasuresRecordsAndReplaysATypedConversation) {
   EXPECT_EQ(checkedIn["complete"], true);
   EXPECT_EQ(Contents(checkedIn["transcript"]), live);
   EXPECT_EQ(checkedIn["states"], first["states"]);
+
+  // A spoken turn ends where the local capture's speech ended: the agent's own wait for the end
+  // of speech and its think time later its reply begins, and its voice is heard.
+  const int64_t mark = LogMark();
+  Ok({{"cmd", "tap"}, {"name", "mic_switch"}});
+  UntilLogAfter(mark, "已启动音频采集");
+  Ok({{"cmd", "mic"}, {"seconds", 1.5}});
+  UntilLogAfter(mark, "回合延迟(毫秒) - 输入: 语音");
+  const Json spoken = Ok({{"cmd", "metrics"}})["turns"].back();
+  EXPECT_EQ(spoken["input"], "voice");
+  EXPECT_GE(Ms(spoken["first_state_ms"]), kThinkMs + kAgentPauseMs - 2 * kFrameMs) << spoken.dump();
+  EXPECT_LE(Ms(spoken["first_state_ms"]), kThinkMs + kAgentPauseMs + 6 * kFrameMs) << spoken.dump();
+  EXPECT_GE(Ms(spoken["first_audio_ms"]), Ms(spoken["first_state_ms"]) - kFrameMs) << spoken.dump();
+  Ok({{"cmd", "tap"}, {"name", "voice_clear"}});
+  Until({{"visible", "mic_switch"}});
 }
 
 TEST_F(DriverSessionLog, ReplayRefusesWhatItCannotPlay) {
