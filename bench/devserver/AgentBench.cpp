@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/audio/SpeechDetector.h"
 #include "devserver/agent/SpeechSynthesizer.h"
 #include "platform/audio/AudioFormat.h"
+#include "platform/audio/SpeechDetector.h"
 #include "platform/audio/SpeechLikeAudio.h"
 
 namespace {

@@ -81,11 +81,11 @@ int main(int argc, char** argv) {
   httplib::Client backend(runtime->BackendUrl());
   const std::string phone = "13800000088";
   backend.Post("/api/auth/send_code", R"({"phone_number":")" + phone + R"("})", "application/json");
-  const auto login = backend.Post("/api/auth/login",
-                                  R"({"phone_number":")" + phone + R"(","verification_code":")" +
-                                      runtime->LatestSmsCode(phone) +
-                                      R"(","referral_code":"COMPANION1"})",
-                                  "application/json");
+  const auto login =
+      backend.Post("/api/auth/login",
+                   R"({"phone_number":")" + phone + R"(","verification_code":")" +
+                       runtime->LatestSmsCode(phone) + R"(","referral_code":"COMPANION1"})",
+                   "application/json");
   const Json account = Json::parse(login->body);
   const std::string token = account.value("access_token", "");
   const Json profile = {

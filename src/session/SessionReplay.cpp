@@ -183,8 +183,7 @@ void SessionReplay::OnFrame() {
   }
   for (auto it = waiting.begin(); it != waiting.end();) {
     size_t index = 0;
-    while (index < answers.size() &&
-           (answered[index] || answers[index].entry.path != it->path)) {
+    while (index < answers.size() && (answered[index] || answers[index].entry.path != it->path)) {
       ++index;
     }
     platform::HttpResponse response;

@@ -28,10 +28,10 @@ namespace app {
 // answers of that endpoint, in order, each at its offset at the earliest; the wall clock stands
 // still at the recording's start plus the offset. Cause comes before effect as it did when
 // recorded: nothing is given before everything recorded ahead of it has been (a text typed
-// just after the history arrived is typed after the replayed history arrives). The user's own part is not played by this
-// class: the texts the user typed are handed out at their offsets, to be typed again. Nothing
-// else of the recording depends on the machine, so two replays of one file on the same frames
-// give the same client. Main thread.
+// just after the history arrived is typed after the replayed history arrives). The user's own part
+// is not played by this class: the texts the user typed are handed out at their offsets, to be
+// typed again. Nothing else of the recording depends on the machine, so two replays of one file on
+// the same frames give the same client. Main thread.
 class SessionReplay {
  public:
   // The entries of a recording, or none with the reason.

@@ -95,9 +95,9 @@ void TurnLatency::OnCaptured(const std::vector<int16_t>& samples) {
   pendingSamples.insert(pendingSamples.end(), samples.begin(), samples.end());
   size_t used = 0;
   for (; pendingSamples.size() - used >= kFrame; used += kFrame) {
-    const std::vector<int16_t> frame(pendingSamples.begin() + static_cast<std::ptrdiff_t>(used),
-                                     pendingSamples.begin() +
-                                         static_cast<std::ptrdiff_t>(used + kFrame));
+    const std::vector<int16_t> frame(
+        pendingSamples.begin() + static_cast<std::ptrdiff_t>(used),
+        pendingSamples.begin() + static_cast<std::ptrdiff_t>(used + kFrame));
     if (detector.Push(frame) == platform::SpeechDetector::Event::Ended) {
       const int64_t pause = std::chrono::nanoseconds(detector.Pause()).count();
       Begin(true, loop.GetTime().UnscaledNanos() - pause);
@@ -129,9 +129,8 @@ void TurnLatency::OnReceived(const platform::rtc::RoomMessageEvent& event) {
   } else if (read.kind == AgentMessage::Kind::Subtitle && !turn.firstSubtitleMs) {
     // As the screen decides: the user's own subtitles and blank ones make no reply bubble.
     const bool own = read.subtitle.userId == std::to_string(selfUserId());
-    const bool blank = platform::UnicodeText::Trim(
-                           StringCleaner::RemovePunctuation(read.subtitle.text))
-                           .empty();
+    const bool blank =
+        platform::UnicodeText::Trim(StringCleaner::RemovePunctuation(read.subtitle.text)).empty();
     if (!own && !blank) {
       turn.firstSubtitleMs = SinceEnd();
     }

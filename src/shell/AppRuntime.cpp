@@ -198,8 +198,8 @@ bool AppRuntime::Start(std::string* error) {
   const auto selfUserId = [] { return app::AppServices::Current().Credentials().UserId(); };
   latency = std::make_unique<app::TurnLatency>(Loop(), services->Playback(), selfUserId);
   if (settings.recordPath) {
-    recorder = std::make_unique<app::SessionRecorder>(*settings.recordPath, Loop(), services->Http(),
-                                                      services->Os().Clock(), selfUserId);
+    recorder = std::make_unique<app::SessionRecorder>(
+        *settings.recordPath, Loop(), services->Http(), services->Os().Clock(), selfUserId);
     if (!recorder->IsOpen()) {
       if (error != nullptr) {
         *error = "the recording cannot be written: " + settings.recordPath->string();

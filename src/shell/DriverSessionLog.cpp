@@ -83,9 +83,9 @@ Json DriverSessionLog::Replay(AppRuntime& runtime, const DriverFields& fields) {
     throw DriverError(error);
   }
   app::AppServices& services = app::AppServices::Current();
-  app::SessionReplay replay(
-      std::move(*entries), runtime.Loop(), services.Http(), services.Os().Clock(),
-      [] { return app::AppServices::Current().Credentials().UserId(); });
+  app::SessionReplay replay(std::move(*entries), runtime.Loop(), services.Http(),
+                            services.Os().Clock(),
+                            [] { return app::AppServices::Current().Credentials().UserId(); });
   if (replay.Mode() != "audio" && replay.Mode() != "text") {
     throw DriverError("the recording announces no chat mode");
   }
@@ -100,8 +100,8 @@ Json DriverSessionLog::Replay(AppRuntime& runtime, const DriverFields& fields) {
   };
   noteState();
   // The conversation starts as the person started it, with the mode's button.
-  DriverActions::Tap(
-      DriverFields(Json{{"cmd", "tap"}, {"name", replay.Mode() == "audio" ? "mic_switch" : "text_icon"}}));
+  DriverActions::Tap(DriverFields(
+      Json{{"cmd", "tap"}, {"name", replay.Mode() == "audio" ? "mic_switch" : "text_icon"}}));
   const int64_t frame = platform::Time::SecondsToFrameNanos(kFrameSeconds);
   const int64_t limit = (replay.LastOffsetMs() + kGraceMs) * 1'000'000;
   int64_t elapsed = 0;
@@ -116,7 +116,8 @@ Json DriverSessionLog::Replay(AppRuntime& runtime, const DriverFields& fields) {
     settled = replay.Done() && runtime.Idle() ? settled + 1 : 0;
   }
   Json answer{{"complete", replay.Done()}};
-  answer["bubbles"] = DriverChat::Bubbles(runtime, DriverFields(Json{{"cmd", "bubbles"}}))["bubbles"];
+  answer["bubbles"] =
+      DriverChat::Bubbles(runtime, DriverFields(Json{{"cmd", "bubbles"}}))["bubbles"];
   // Without the ids: each new message is given a fresh one.
   Json transcript = DriverChat::Transcript(DriverFields(Json{{"cmd", "transcript"}}))["transcript"];
   for (Json& entry : transcript) {

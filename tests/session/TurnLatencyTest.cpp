@@ -34,8 +34,7 @@ TEST(TurnLatencySummary, MedianAndNearestRankP95OverTheTurnsThatHaveTheMeasure) 
       {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 99}, 10.5, 19},
   };
   for (const Case& c : cases) {
-    const auto summary =
-        TurnLatency::Summarise(Turns(c.states), &TurnTiming::firstStateMs);
+    const auto summary = TurnLatency::Summarise(Turns(c.states), &TurnTiming::firstStateMs);
     EXPECT_EQ(summary.medianMs, c.median);
     EXPECT_EQ(summary.p95Ms, c.p95);
   }

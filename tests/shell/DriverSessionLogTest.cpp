@@ -1,5 +1,5 @@
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -130,8 +130,8 @@ TEST_F(DriverSessionLog, MeasuresRecordsAndReplaysAConversation) {
 
   // The recording checked in with the tests, made the same way, replays to the same transcript.
   const char* source = std::getenv("COMPANION_SOURCE_DIR");
-  const std::filesystem::path fixture =
-      std::filesystem::path(source != nullptr ? source : ".") / "tests/shell/fixtures/typed-session.jsonl";
+  const std::filesystem::path fixture = std::filesystem::path(source != nullptr ? source : ".") /
+                                        "tests/shell/fixtures/typed-session.jsonl";
   Ok({{"cmd", "step"}, {"frames", 600}});
   const Json checkedIn = Ok({{"cmd", "replay"}, {"path", fixture.string()}});
   EXPECT_EQ(checkedIn["complete"], true);

@@ -13,8 +13,8 @@
 #include "devserver/AgentRequest.h"
 #include "devserver/agent/AgentMessages.h"
 #include "devserver/agent/AgentReplies.h"
-#include "platform/audio/SpeechDetector.h"
 #include "devserver/agent/SpokenReply.h"
+#include "platform/audio/SpeechDetector.h"
 
 namespace platform::rtc {
 class RoomPeer;

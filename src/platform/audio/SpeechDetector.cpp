@@ -13,10 +13,9 @@ constexpr size_t kFrame = AudioFormat::kFrameSamples;
 }  // namespace
 
 SpeechDetector::SpeechDetector(std::chrono::milliseconds endOfSpeech)
-    : state(speex_preprocess_state_init(static_cast<int>(kFrame),
-                                        AudioFormat::kSampleRate)),
-      endFrames(std::max<int>(
-          1, static_cast<int>(endOfSpeech.count() / AudioFormat::kFrameMillis))) {
+    : state(speex_preprocess_state_init(static_cast<int>(kFrame), AudioFormat::kSampleRate)),
+      endFrames(
+          std::max<int>(1, static_cast<int>(endOfSpeech.count() / AudioFormat::kFrameMillis))) {
   int on = 1;
   int off = 0;
   speex_preprocess_ctl(state, SPEEX_PREPROCESS_SET_VAD, &on);

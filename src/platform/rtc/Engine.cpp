@@ -72,7 +72,8 @@ int Engine::Create(const std::string& id, const std::map<std::string, std::strin
   if (offline) {
     // Captured audio is encoded as it would be, and goes nowhere.
     open = true;
-    encoder = std::make_unique<CaptureEncoder>([](const CaptureEncoder::Destination&, std::string) {});
+    encoder =
+        std::make_unique<CaptureEncoder>([](const CaptureEncoder::Destination&, std::string) {});
     return kReady;
   }
   WsConnection::Handlers handlers;
@@ -264,10 +265,11 @@ void Engine::Deliver(const std::string& roomId, const std::string& from, const s
     return;
   }
   ++messagesQueued;
-  PostToMain([this, frame = RoomWire::Compact({{"type", "message"},
-                                               {"room_id", roomId},
-                                               {"from", from},
-                                               {"text", text}})] { OnControl(frame); });
+  PostToMain(
+      [this, frame = RoomWire::Compact(
+                 {{"type", "message"}, {"room_id", roomId}, {"from", from}, {"text", text}})] {
+        OnControl(frame);
+      });
 }
 
 uint64_t Engine::VideoFramesReceived() const {

@@ -71,8 +71,9 @@ int Room::Join(const std::string& token, const UserInfo& info, const RoomConfig&
   }
   // Without a service (a replay) no one issued the token, so there is nothing to check it against.
   const auto claims = RoomToken::Decode(token);
-  if (!engine->Offline() && (!claims || claims->appId != engine->AppId() || claims->roomId != roomId ||
-      claims->userId != info.userId || claims->exp <= WallSeconds())) {
+  if (!engine->Offline() &&
+      (!claims || claims->appId != engine->AppId() || claims->roomId != roomId ||
+       claims->userId != info.userId || claims->exp <= WallSeconds())) {
     return kBadToken;
   }
   user = info;

@@ -6,13 +6,13 @@
 
 #include "devserver/agent/AgentMessages.h"
 #include "devserver/agent/AgentReplies.h"
-#include "platform/audio/SpeechDetector.h"
 #include "devserver/agent/SpeechSynthesizer.h"
 #include "devserver/agent/SpokenReply.h"
 #include "platform/audio/AudioFormat.h"
 #include "platform/audio/HeadlessCapture.h"
 #include "platform/audio/OpusFrameDecoder.h"
 #include "platform/audio/OpusFrameEncoder.h"
+#include "platform/audio/SpeechDetector.h"
 
 namespace devserver {
 namespace {
@@ -127,7 +127,8 @@ TEST(SpeechDetectorTest, SpeechLikeAudioThroughTheRoomsCodecMakesOneTurn) {
 TEST(SpeechDetectorTest, SilenceIsNoTurn) {
   platform::SpeechDetector detector(std::chrono::milliseconds(600));
   for (int i = 0; i < 100; ++i) {
-    EXPECT_EQ(detector.Push(std::vector<int16_t>(kFrame, 0)), platform::SpeechDetector::Event::None);
+    EXPECT_EQ(detector.Push(std::vector<int16_t>(kFrame, 0)),
+              platform::SpeechDetector::Event::None);
   }
 }
 
