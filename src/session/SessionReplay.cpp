@@ -36,18 +36,10 @@ std::string WithUser(const std::string& text, const std::string& recorded, const
   return changed ? json.dump() : text;
 }
 
-std::string TypedText(const std::string& text) {
+// The content of a message of the client's of that kind, or "".
+std::string ContentOf(const std::string& text, const char* kind) {
   const Json json = Json::parse(text, nullptr, false);
-  if (!json.is_object() || json.value("msg_type", "") != "text_chat" || !json.contains("content") ||
-      !json["content"].is_string()) {
-    return {};
-  }
-  return json["content"].get<std::string>();
-}
-
-std::string AnnouncedMode(const std::string& text) {
-  const Json json = Json::parse(text, nullptr, false);
-  if (!json.is_object() || json.value("msg_type", "") != "chat_form" || !json.contains("content") ||
+  if (!json.is_object() || json.value("msg_type", "") != kind || !json.contains("content") ||
       !json["content"].is_string()) {
     return {};
   }
@@ -105,10 +97,10 @@ SessionReplay::SessionReplay(std::vector<SessionEntry> entries, platform::FrameL
         break;
       case SessionEntry::Kind::Sent:
         if (mode.empty()) {
-          mode = AnnouncedMode(entry.text);
+          mode = ContentOf(entry.text, "chat_form");
         }
-        if (!TypedText(entry.text).empty()) {
-          entry.text = TypedText(entry.text);
+        if (std::string typed = ContentOf(entry.text, "text_chat"); !typed.empty()) {
+          entry.text = std::move(typed);
           texts.push_back({order, std::move(entry)});
         }
         break;
