@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "devserver/agent/SpeechDetector.h"
 #include "devserver/agent/SpeechSynthesizer.h"
 #include "platform/audio/AudioFormat.h"
+#include "platform/audio/SpeechDetector.h"
 #include "platform/audio/SpeechLikeAudio.h"
 
 namespace {
@@ -24,7 +24,7 @@ void BM_SpeechDetectorFrame(benchmark::State& state) {
     split.emplace_back(speech.begin() + static_cast<long>(i * kFrame),
                        speech.begin() + static_cast<long>((i + 1) * kFrame));
   }
-  devserver::SpeechDetector detector(std::chrono::milliseconds(600));
+  platform::SpeechDetector detector(std::chrono::milliseconds(600));
   size_t frame = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(detector.Push(split[frame]));

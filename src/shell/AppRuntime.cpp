@@ -6,16 +6,19 @@
 
 #include "app/AppServices.h"
 #include "app/AppSettings.h"
+#include "app/CredentialStore.h"
 #include "devserver/DevServer.h"
 #include "devserver/FunctionClock.h"
 #include "devserver/LogText.h"
 #include "devserver/agent/RoomAgents.h"
+#include "platform/audio/HeadlessPlayback.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/log/CaptureLogSink.h"
 #include "platform/log/FileLogSink.h"
 #include "platform/log/Log.h"
 #include "platform/log/Logger.h"
 #include "platform/net/HttpClient.h"
+#include "platform/os/OsServices.h"
 #include "platform/paint/FramePainter.h"
 #include "platform/paint/PangoTextMeasurer.h"
 #include "platform/rtc/RoomServer.h"
@@ -24,6 +27,8 @@
 #include "platform/storage/DataFolder.h"
 #include "platform/text/UnicodeText.h"
 #include "platform/uitree/Document.h"
+#include "session/SessionRecorder.h"
+#include "session/TurnLatency.h"
 #include "shell/SceneCatalog.h"
 #include "shell/ShellOptions.h"
 
@@ -50,6 +55,9 @@ AppRuntime::Settings AppRuntime::ResolveSettings(const ShellOptions& options) {
   resolved.siteUrl = Environment("COMPANION_SITE_URL").value_or(app::AppSettings::kDefaultSiteUrl);
   resolved.caBundlePath = Environment("COMPANION_CA_BUNDLE").value_or("");
   resolved.agentVideoPattern = Environment("COMPANION_AGENT_VIDEO") == "pattern";
+  if (options.record) {
+    resolved.recordPath = std::filesystem::path(*options.record);
+  }
   if (const auto limit = Environment("COMPANION_MAX_ANSWER_BYTES")) {
     const auto bytes = platform::UnicodeText::ParseInt(*limit);
     if (bytes && *bytes >= 0) {
@@ -66,6 +74,8 @@ AppRuntime::AppRuntime(const Settings& given)
     : settings(given), capture(std::make_shared<platform::CaptureLogSink>()) {}
 
 AppRuntime::~AppRuntime() {
+  recorder.reset();
+  latency.reset();
   services.reset();
   if (painter) {
     platform::Document::SetDefaultTextMeasurer(nullptr);
@@ -140,6 +150,9 @@ bool AppRuntime::Start(std::string* error) {
     options.sendAgent = [this](const devserver::AgentRequest& request) {
       return agents->Send(request);
     };
+    if (settings.agentThinkTime) {
+      options.agent.thinkTime = *settings.agentThinkTime;
+    }
     options.onHistoryAnswered = [this](int64_t userId) { agents->HistoryAnswered(userId); };
     try {
       localBackend = std::make_unique<devserver::DevServer>(options);
@@ -181,6 +194,18 @@ bool AppRuntime::Start(std::string* error) {
     // Read by the local backend's threads, written here on the main thread.
     Loop().AddHook(platform::FramePhase::FrameStart,
                    [this] { steppedMillis->store(Loop().GetTime().UnscaledNanos() / 1'000'000); });
+  }
+  const auto selfUserId = [] { return app::AppServices::Current().Credentials().UserId(); };
+  latency = std::make_unique<app::TurnLatency>(Loop(), services->Playback(), selfUserId);
+  if (settings.recordPath) {
+    recorder = std::make_unique<app::SessionRecorder>(
+        *settings.recordPath, Loop(), services->Http(), services->Os().Clock(), selfUserId);
+    if (!recorder->IsOpen()) {
+      if (error != nullptr) {
+        *error = "the recording cannot be written: " + settings.recordPath->string();
+      }
+      return false;
+    }
   }
   SceneCatalog::RegisterAll(Loop().Scenes());
   Loop().Scenes().LoadSceneAsync("Start");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -28,7 +29,9 @@ class CaptureLogSink;
 
 namespace app {
 class AppServices;
-}
+class SessionRecorder;
+class TurnLatency;
+}  // namespace app
 
 namespace shell {
 
@@ -51,6 +54,10 @@ class AppRuntime {
     // The local backend's agent publishes a test pattern as its video (COMPANION_AGENT_VIDEO
     // "pattern").
     bool agentVideoPattern = false;
+    // How long the local backend's agent thinks before it replies; none: its default.
+    std::optional<std::chrono::milliseconds> agentThinkTime;
+    // The conversation's traffic is recorded there (--record).
+    std::optional<std::filesystem::path> recordPath;
     // The screen in logical pixels: a phone held upright.
     float screenWidth = 360;
     float screenHeight = 780;
@@ -88,6 +95,8 @@ class AppRuntime {
   std::string LatestSmsCode(const std::string& phone) const;
   // No request in flight and nothing queued for the main thread.
   bool Idle();
+  // The turns of this launch's conversations, measured.
+  app::TurnLatency& Latency() { return *latency; }
 
  private:
   Settings settings;
@@ -100,6 +109,9 @@ class AppRuntime {
   std::shared_ptr<platform::CaptureLogSink> capture;
   std::unique_ptr<app::AppServices> services;
   std::unique_ptr<platform::FramePainter> painter;
+  // They watch the services' loop and client: they go before them.
+  std::unique_ptr<app::TurnLatency> latency;
+  std::unique_ptr<app::SessionRecorder> recorder;
   std::function<void(int64_t)> frameStepper;
   // The app's unscaled time in milliseconds, the local backend's clock.
   std::shared_ptr<std::atomic<int64_t>> steppedMillis = std::make_shared<std::atomic<int64_t>>(0);

@@ -27,6 +27,7 @@
 #include "shell/DriverError.h"
 #include "shell/DriverFields.h"
 #include "shell/DriverRoom.h"
+#include "shell/DriverSessionLog.h"
 #include "shell/DriverTree.h"
 #include "shell/DriverVideo.h"
 #include "ui/ToastUIToolkit.h"
@@ -141,6 +142,10 @@ Json DriverSession::Dispatch(std::string_view line) {
        [](DriverSession& s, const DriverFields& f) { return DriverRoom::Audio(s.runtime, f); }},
       {"video", [](DriverSession&, const DriverFields& f) { return DriverVideo::Video(f); }},
       {"screenshot", [](DriverSession& s, const DriverFields& f) { return s.Screenshot(f); }},
+      {"metrics", [](DriverSession& s,
+                     const DriverFields& f) { return DriverSessionLog::Metrics(s.runtime, f); }},
+      {"replay", [](DriverSession& s,
+                    const DriverFields& f) { return DriverSessionLog::Replay(s.runtime, f); }},
       {"quit", [](DriverSession& s, const DriverFields& f) { return s.Quit(f); }},
   };
   const std::string name = command["cmd"].get<std::string>();

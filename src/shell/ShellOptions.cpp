@@ -25,6 +25,8 @@ ShellOptions ShellOptions::Parse(const std::vector<std::string>& args) {
       options.dataDir = value();
     } else if (arg == "--room-url") {
       options.roomUrl = value();
+    } else if (arg == "--record") {
+      options.record = value();
     } else {
       options.error = "unknown argument: " + arg;
     }

@@ -14,6 +14,8 @@ struct ShellOptions {
   std::optional<std::string> backend;
   std::optional<std::string> dataDir;
   std::optional<std::string> roomUrl;
+  // Where the conversation's traffic is recorded.
+  std::optional<std::string> record;
   std::string error;
 
   static ShellOptions Parse(const std::vector<std::string>& args);

@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: companion [--headless] [--walk | --drive] [--backend URL] [--data-dir DIR]\n"
-    "                 [--room-url URL]\n"
+    "                 [--room-url URL] [--record FILE]\n"
     "  (none)      the app in a window; without a display, the walk headless\n"
     "  --walk      a scripted walk through sign-in, printed as it goes\n"
     "  --drive     the automation driver: JSON commands on stdin, answers on stdout\n"

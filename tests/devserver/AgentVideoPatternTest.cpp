@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "../platform/rtc/RoomFixture.h"
@@ -21,8 +23,11 @@ TEST_F(RoomFixture, TheAgentPublishesTheTestPatternWhileItLives) {
   EXPECT_NE(frames[0].frame->planes[0], frames[1].frame->planes[0]);
 
   pattern.reset();
+  // Frames already on their way still arrive; after that, none.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   Settle(5);
   const size_t seen = frames.size();
-  Settle(20);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Settle(5);
   EXPECT_EQ(frames.size(), seen);
 }

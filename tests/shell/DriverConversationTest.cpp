@@ -1,6 +1,6 @@
 #include <nlohmann/json.hpp>
 
-#include "MainScreenFixture.h"
+#include "ConversationFixture.h"
 
 namespace shell::testing {
 namespace {
@@ -9,7 +9,7 @@ using Json = nlohmann::json;
 
 // The main screen on the embedded default, driven as a person would: a voice conversation and
 // a text conversation, each opened and closed.
-class DriverConversation : public MainScreenFixture {};
+class DriverConversation : public ConversationFixture {};
 
 TEST_F(DriverConversation, AVoiceAndATextConversationOpenAndClose) {
   SignInRegisteredUser();

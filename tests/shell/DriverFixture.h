@@ -46,7 +46,7 @@ class DriverFixture : public ::testing::Test {
   // Starts the app (again, after a first run: a restart on the same data folder).
   void Boot() {
     runtime.reset();
-    AppRuntime::Settings settings;
+    AppRuntime::Settings settings = bootSettings;
     settings.dataDir = folder / "data";
     settings.siteUrl = "https://site.test";
     runtime = std::make_unique<AppRuntime>(settings);
@@ -98,6 +98,8 @@ class DriverFixture : public ::testing::Test {
   }
 
   std::filesystem::path folder;
+  // What each boot starts from; the data folder and the site are the fixture's.
+  AppRuntime::Settings bootSettings;
   std::unique_ptr<AppRuntime> runtime;
   // Every answer line written so far, for checks across the whole run.
   std::vector<std::string> written;

@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "MainScreenFixture.h"
+#include "ConversationFixture.h"
 #include "PngProbe.h"
 #include "platform/uitree/Element.h"
 #include "platform/uitree/UiInput.h"
@@ -12,7 +12,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-class DriverScreenshot : public MainScreenFixture {
+class DriverScreenshot : public ConversationFixture {
  protected:
   std::filesystem::path Shot(const std::string& name) {
     const auto path = folder / (name + ".png");

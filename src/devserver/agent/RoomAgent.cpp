@@ -135,16 +135,16 @@ void RoomAgent::OnAudio(const std::vector<int16_t>& frame, int64_t now) {
     return;
   }
   switch (detector.Push(frame)) {
-    case SpeechDetector::Event::Started:
+    case platform::SpeechDetector::Event::Started:
       Interrupt(now);
       ++round;
       SendStage(AgentMessages::Stage::Listening, now);
       break;
-    case SpeechDetector::Event::Ended:
+    case platform::SpeechDetector::Event::Ended:
       // Speech is not transcribed: nothing of the user's turn is stored.
       Think(std::nullopt, now);
       break;
-    case SpeechDetector::Event::None:
+    case platform::SpeechDetector::Event::None:
       break;
   }
 }

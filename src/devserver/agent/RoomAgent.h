@@ -13,8 +13,8 @@
 #include "devserver/AgentRequest.h"
 #include "devserver/agent/AgentMessages.h"
 #include "devserver/agent/AgentReplies.h"
-#include "devserver/agent/SpeechDetector.h"
 #include "devserver/agent/SpokenReply.h"
+#include "platform/audio/SpeechDetector.h"
 
 namespace platform::rtc {
 class RoomPeer;
@@ -96,7 +96,7 @@ class RoomAgent {
   Greeting greeting = Greeting::None;
   int64_t greetAt = 0;
   int64_t idleSince = 0;
-  SpeechDetector detector;
+  platform::SpeechDetector detector;
   std::thread worker;
 };
 

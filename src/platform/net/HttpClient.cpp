@@ -1,6 +1,8 @@
 #include "platform/net/HttpClient.h"
 
+#include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/net/HttpWorker.h"
 
@@ -9,17 +11,29 @@ namespace platform {
 // What completions reach after a hop through the main-thread queue. They hold it weakly, so an
 // answer that arrives after the client is gone is dropped.
 struct HttpClient::Core {
+  struct Pending {
+    Callback onDone;
+    std::string url;
+  };
+
   HttpWorker* worker = nullptr;
-  std::unordered_map<RequestId, Callback> pending;
+  MainThreadQueue* queue = nullptr;
+  std::unordered_map<RequestId, Pending> pending;
   RequestId nextId = 1;
+  Observer observer;
+  Responder responder;
 
   void Complete(RequestId id, HttpResponse response) {
     const auto it = pending.find(id);
     if (it == pending.end()) {
       return;
     }
-    Callback onDone = std::move(it->second);
+    Callback onDone = std::move(it->second.onDone);
+    const std::string url = std::move(it->second.url);
     pending.erase(it);
+    if (observer) {
+      observer(url, response);
+    }
     if (onDone) {
       onDone(std::move(response));
     }
@@ -49,6 +63,7 @@ HttpClient::HttpClient(MainThreadQueue& answers, HttpClientOptions options)
         });
       });
   core->worker = worker.get();
+  core->queue = queue;
 }
 
 HttpClient::~HttpClient() {
@@ -59,7 +74,22 @@ HttpClient::~HttpClient() {
 
 HttpClient::RequestId HttpClient::Send(HttpRequest request, Callback onDone) {
   const RequestId id = core->nextId++;
-  core->pending.emplace(id, std::move(onDone));
+  core->pending.emplace(id, Core::Pending{std::move(onDone), request.url});
+  if (core->responder) {
+    std::weak_ptr<Core> weak = core;
+    auto answer = [weak, id](HttpResponse response) {
+      if (auto alive = weak.lock()) {
+        alive->queue->Post([weak, id, response = std::move(response)]() mutable {
+          if (auto still = weak.lock()) {
+            still->Complete(id, std::move(response));
+          }
+        });
+      }
+    };
+    if (core->responder(request, std::move(answer))) {
+      return id;
+    }
+  }
   worker->Start(id, std::move(request));
   return id;
 }
@@ -84,6 +114,14 @@ bool HttpClient::Cancel(RequestId id) {
 
 size_t HttpClient::InFlight() const {
   return core->pending.size();
+}
+
+void HttpClient::SetObserver(Observer observer) {
+  core->observer = std::move(observer);
+}
+
+void HttpClient::SetResponder(Responder responder) {
+  core->responder = std::move(responder);
 }
 
 }  // namespace platform

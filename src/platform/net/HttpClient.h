@@ -22,6 +22,12 @@ class HttpClient {
  public:
   using RequestId = uint64_t;
   using Callback = std::function<void(HttpResponse)>;
+  // Sees each answer on the main thread just before its callback, with the request's address.
+  using Observer = std::function<void(const std::string& url, const HttpResponse& response)>;
+  // Offered each request before it goes out: true takes it, and `answer` (main thread, once) then
+  // completes it as an answer from the network would, through the queue. A replay's seam.
+  using Responder =
+      std::function<bool(const HttpRequest& request, std::function<void(HttpResponse)> answer)>;
 
   explicit HttpClient(MainThreadQueue& answers, HttpClientOptions options = {});
   // Aborts what is in flight: no callback runs and no pending task completes afterwards.
@@ -37,6 +43,10 @@ class HttpClient {
 
   // Requests sent whose callback has not run yet.
   size_t InFlight() const;
+
+  // None: no observer, no responder.
+  void SetObserver(Observer observer);
+  void SetResponder(Responder responder);
 
  private:
   struct Core;

@@ -6,6 +6,7 @@
 #include "platform/rtc/CaptureEncoder.h"
 #include "platform/rtc/EngineAudio.h"
 #include "platform/rtc/EngineVideo.h"
+#include "platform/rtc/RoomTraffic.h"
 #include "platform/rtc/RoomWire.h"
 #include "platform/rtc/VideoWire.h"
 #include "platform/rtc/WsConnection.h"
@@ -66,6 +67,15 @@ int Engine::Create(const std::string& id, const std::map<std::string, std::strin
     });
   });
   EngineVideo* videoOnThread = video.get();
+  captureHook = configured.loop->AddHook(FramePhase::FrameEnd, [this] { CaptureFrame(); });
+  offline = configured.offline;
+  if (offline) {
+    // Captured audio is encoded as it would be, and goes nowhere.
+    open = true;
+    encoder =
+        std::make_unique<CaptureEncoder>([](const CaptureEncoder::Destination&, std::string) {});
+    return kReady;
+  }
   WsConnection::Handlers handlers;
   handlers.onOpen = [this] { PostToMain([this] { OnOpen(); }); };
   handlers.onText = [this](std::string text) {
@@ -93,7 +103,6 @@ int Engine::Create(const std::string& id, const std::map<std::string, std::strin
         link->SendBinary(RoomWire::AudioFrame(to.roomId, to.userId, payload));
       });
   connection->Connect(configured.url);
-  captureHook = configured.loop->AddHook(FramePhase::FrameEnd, [this] { CaptureFrame(); });
   return kReady;
 }
 
@@ -157,6 +166,7 @@ void Engine::Release() {
   video.reset();
   pending.clear();
   created = false;
+  offline = false;
   if (current == this) {
     current = nullptr;
   }
@@ -173,6 +183,16 @@ std::vector<std::shared_ptr<Room>> Engine::Rooms() const {
 bool Engine::SendControl(std::string frame) {
   if (!created || serviceLost) {
     return false;
+  }
+  if (offline) {
+    // The join a service would acknowledge is acknowledged here; everything else goes nowhere.
+    const Json json = Json::parse(frame, nullptr, false);
+    if (json.is_object() && RoomWire::Text(json, "type") == "join") {
+      const std::string joined =
+          RoomWire::Compact({{"type", "joined"}, {"room_id", RoomWire::Text(json, "room_id")}});
+      PostToMain([this, joined] { OnControl(joined); });
+    }
+    return true;
   }
   if (!open) {
     pending.push_back(std::move(frame));
@@ -249,6 +269,18 @@ void Engine::OnLost() {
   }
 }
 
+void Engine::Deliver(const std::string& roomId, const std::string& from, const std::string& text) {
+  if (!created) {
+    return;
+  }
+  ++messagesQueued;
+  PostToMain(
+      [this, frame = RoomWire::Compact(
+                 {{"type", "message"}, {"room_id", roomId}, {"from", from}, {"text", text}})] {
+        OnControl(frame);
+      });
+}
+
 uint64_t Engine::VideoFramesReceived() const {
   return video ? video->FramesReceived() : 0;
 }
@@ -275,6 +307,7 @@ void Engine::CaptureFrame() {
   if (samples.empty()) {
     return;
   }
+  RoomTraffic::Captured(samples);
   std::vector<CaptureEncoder::Destination> to;
   for (const auto& [id, room] : rooms) {
     if (room->IsJoined() && room->AutoPublish()) {

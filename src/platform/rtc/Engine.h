@@ -61,6 +61,11 @@ class Engine {
   std::vector<std::shared_ptr<Room>> Rooms() const;
   // Room messages handed to the main-thread queue so far (the driver waits on it).
   uint64_t MessagesQueued() const { return messagesQueued; }
+  // A room message from `from` to the room `roomId`, queued for the main thread as one from the
+  // service would be (a replay's seam; a message for a room this engine does not hold is dropped
+  // when its turn comes).
+  void Deliver(const std::string& roomId, const std::string& from, const std::string& text);
+  bool Offline() const { return offline; }
   // Video frames of other peers read so far, and those lost because the main thread fell behind.
   uint64_t VideoFramesReceived() const;
   uint64_t VideoFramesDropped() const;
@@ -89,6 +94,7 @@ class Engine {
   std::vector<std::string> pending;
   bool open = false;
   bool serviceLost = false;
+  bool offline = false;
   bool capturing = false;
   FrameLoop::HookId captureHook = 0;
   std::atomic<uint64_t> messagesQueued{0};

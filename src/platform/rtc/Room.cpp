@@ -8,6 +8,7 @@
 #include "platform/log/Logger.h"
 #include "platform/rtc/Engine.h"
 #include "platform/rtc/RoomToken.h"
+#include "platform/rtc/RoomTraffic.h"
 #include "platform/rtc/RoomWire.h"
 #include "platform/rtc/SendJournal.h"
 
@@ -69,9 +70,11 @@ int Room::Join(const std::string& token, const UserInfo& info, const RoomConfig&
   if (state == State::Joining || state == State::Joined) {
     return kAlreadyJoined;
   }
+  // Without a service (a replay) no one issued the token, so there is nothing to check it against.
   const auto claims = RoomToken::Decode(token);
-  if (!claims || claims->appId != engine->AppId() || claims->roomId != roomId ||
-      claims->userId != info.userId || claims->exp <= WallSeconds()) {
+  if (!engine->Offline() &&
+      (!claims || claims->appId != engine->AppId() || claims->roomId != roomId ||
+       claims->userId != info.userId || claims->exp <= WallSeconds())) {
     return kBadToken;
   }
   user = info;
@@ -118,6 +121,7 @@ int64_t Room::SendRoomMessage(const std::string& text) {
     result = nextMessageId++;
   }
   SendJournal::Record(text, result);
+  RoomTraffic::Sent(text, result);
   return result;
 }
 
@@ -176,6 +180,7 @@ void Room::OnMessage(const RoomMessageEvent& event) {
   if (state != State::Joined && state != State::Joining) {
     return;
   }
+  RoomTraffic::Received(event);
   CallEach(messageHandlers, event);
 }
 

@@ -19,6 +19,9 @@ struct ServiceConfig {
   PlaybackSink* playback = nullptr;
   // Certificate authorities for a wss:// service, instead of the system's.
   std::string caBundlePath;
+  // No service at all (a replay): engines connect nowhere, joins are taken at once, sends go
+  // nowhere, and the room messages are the ones handed to Engine::Deliver.
+  bool offline = false;
 };
 
 }  // namespace platform::rtc

@@ -6,13 +6,13 @@
 
 #include "devserver/agent/AgentMessages.h"
 #include "devserver/agent/AgentReplies.h"
-#include "devserver/agent/SpeechDetector.h"
 #include "devserver/agent/SpeechSynthesizer.h"
 #include "devserver/agent/SpokenReply.h"
 #include "platform/audio/AudioFormat.h"
 #include "platform/audio/HeadlessCapture.h"
 #include "platform/audio/OpusFrameDecoder.h"
 #include "platform/audio/OpusFrameEncoder.h"
+#include "platform/audio/SpeechDetector.h"
 
 namespace devserver {
 namespace {
@@ -98,7 +98,7 @@ TEST(SpeechDetectorTest, SpeechLikeAudioThroughTheRoomsCodecMakesOneTurn) {
   capture.Start();
   platform::OpusFrameEncoder encoder;
   platform::OpusFrameDecoder decoder;
-  SpeechDetector detector(std::chrono::milliseconds(600));
+  platform::SpeechDetector detector(std::chrono::milliseconds(600));
   int started = -1;
   int ended = -1;
   int events = 0;
@@ -107,10 +107,10 @@ TEST(SpeechDetectorTest, SpeechLikeAudioThroughTheRoomsCodecMakesOneTurn) {
     capture.Read(frame.data(), kFrame);
     const auto packet = encoder.Encode(frame.data());
     const auto event = detector.Push(decoder.Decode(packet.data(), packet.size()));
-    if (event == SpeechDetector::Event::Started) {
+    if (event == platform::SpeechDetector::Event::Started) {
       started = i;
       ++events;
-    } else if (event == SpeechDetector::Event::Ended) {
+    } else if (event == platform::SpeechDetector::Event::Ended) {
       ended = i;
       ++events;
     }
@@ -125,9 +125,10 @@ TEST(SpeechDetectorTest, SpeechLikeAudioThroughTheRoomsCodecMakesOneTurn) {
 }
 
 TEST(SpeechDetectorTest, SilenceIsNoTurn) {
-  SpeechDetector detector(std::chrono::milliseconds(600));
+  platform::SpeechDetector detector(std::chrono::milliseconds(600));
   for (int i = 0; i < 100; ++i) {
-    EXPECT_EQ(detector.Push(std::vector<int16_t>(kFrame, 0)), SpeechDetector::Event::None);
+    EXPECT_EQ(detector.Push(std::vector<int16_t>(kFrame, 0)),
+              platform::SpeechDetector::Event::None);
   }
 }
 

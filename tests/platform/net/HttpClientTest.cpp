@@ -4,9 +4,12 @@
 #include <stdlib.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "LoopbackServer.h"
 #include "RawServer.h"
@@ -439,4 +442,50 @@ TEST_F(HttpClientTest, AnswersAboveTheLimitAreRefusedAndTheTransferStopsEarly) {
     EXPECT_TRUE(refused.body.empty());
   }
   EXPECT_LT(chunksWritten->load(), kChunks / 2) << "the whole answer was read before refusing it";
+}
+
+TEST_F(HttpClientTest, AResponderAnswersWhatItTakesThroughTheQueueAndTheObserverSeesEveryAnswer) {
+  server.Http().Get("/real", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("from the network", "text/plain");
+  });
+  server.Start();
+  std::vector<std::string> observed;
+  client.SetObserver([&](const std::string& url, const HttpResponse& response) {
+    observed.push_back(url + " " + response.body);
+  });
+  std::function<void(HttpResponse)> held;
+  client.SetResponder([&](const HttpRequest& request, std::function<void(HttpResponse)> answer) {
+    if (request.url.find("/fed") == std::string::npos) {
+      return false;
+    }
+    held = std::move(answer);
+    return true;
+  });
+
+  // Taken: nothing goes out, and the answer given later arrives like one from the network.
+  std::optional<HttpResponse> fed;
+  client.Send(Get(server.Url("/fed")), [&](HttpResponse response) { fed = std::move(response); });
+  ASSERT_TRUE(held);
+  HttpResponse given;
+  given.status = 200;
+  given.body = "from the recording";
+  held(given);
+  EXPECT_FALSE(fed.has_value()) << "never inside the call that answers";
+  EXPECT_EQ(client.InFlight(), 1u);
+  loop.Step(1.0 / 60);
+  ASSERT_TRUE(fed.has_value());
+  EXPECT_EQ(fed->body, "from the recording");
+
+  // Not taken: it goes out as usual.
+  EXPECT_EQ(Exchange(Get(server.Url("/real"))).body, "from the network");
+
+  // A taken request cancelled before its answer never completes.
+  bool ran = false;
+  const auto id = client.Send(Get(server.Url("/fed")), [&](HttpResponse) { ran = true; });
+  EXPECT_TRUE(client.Cancel(id));
+  held(given);
+  loop.Step(1.0 / 60);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(observed, (std::vector<std::string>{server.Url("/fed") + " from the recording",
+                                                server.Url("/real") + " from the network"}));
 }

@@ -2,17 +2,19 @@
 
 #include <httplib.h>
 
-#include <cstdint>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "DriverFixture.h"
 
 namespace shell::testing {
 
-// The driver fixture with a registered user of the local backend signed in, on the main screen.
-class MainScreenFixture : public DriverFixture {
+// The main screen on the embedded default with a registered user signed in, and the conditions
+// a conversation's tests wait on.
+class ConversationFixture : public DriverFixture {
  protected:
-  // Registers and signs in a user through the backend; the next boot opens "Main".
+  // A registered user of the local backend, signed in; the next boot opens "Main".
   void SignInRegisteredUser() {
     Boot();
     httplib::Client backend(runtime->BackendUrl());
@@ -27,6 +29,7 @@ class MainScreenFixture : public DriverFixture {
     ASSERT_TRUE(login);
     const Json account = Json::parse(login->body);
     const std::string token = account.value("access_token", "");
+    accessToken = token;
     const httplib::Headers bearer = {{"Authorization", "Bearer " + token}};
     const Json profile = {
         {"phone_number", phone}, {"nickname", "小明"}, {"age", "25"}, {"access_token", token}};
@@ -51,6 +54,9 @@ class MainScreenFixture : public DriverFixture {
   void UntilLogAfter(int64_t mark, const std::string& text) {
     Until({{"log", text}, {"since", mark}});
   }
+
+  // The signed-in user's access token.
+  std::string accessToken;
 
   void Until(const Json& condition) {
     Json command = condition;

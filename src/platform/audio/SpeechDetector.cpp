@@ -1,4 +1,4 @@
-#include "devserver/agent/SpeechDetector.h"
+#include "platform/audio/SpeechDetector.h"
 
 #include <speex/speex_preprocess.h>
 
@@ -6,17 +6,16 @@
 
 #include "platform/audio/AudioFormat.h"
 
-namespace devserver {
+namespace platform {
 
 namespace {
-constexpr size_t kFrame = platform::AudioFormat::kFrameSamples;
+constexpr size_t kFrame = AudioFormat::kFrameSamples;
 }  // namespace
 
 SpeechDetector::SpeechDetector(std::chrono::milliseconds endOfSpeech)
-    : state(speex_preprocess_state_init(static_cast<int>(kFrame),
-                                        platform::AudioFormat::kSampleRate)),
-      endFrames(std::max<int>(
-          1, static_cast<int>(endOfSpeech.count() / platform::AudioFormat::kFrameMillis))) {
+    : state(speex_preprocess_state_init(static_cast<int>(kFrame), AudioFormat::kSampleRate)),
+      endFrames(
+          std::max<int>(1, static_cast<int>(endOfSpeech.count() / AudioFormat::kFrameMillis))) {
   int on = 1;
   int off = 0;
   speex_preprocess_ctl(state, SPEEX_PREPROCESS_SET_VAD, &on);
@@ -26,6 +25,10 @@ SpeechDetector::SpeechDetector(std::chrono::milliseconds endOfSpeech)
 
 SpeechDetector::~SpeechDetector() {
   speex_preprocess_state_destroy(state);
+}
+
+std::chrono::milliseconds SpeechDetector::Pause() const {
+  return std::chrono::milliseconds(endFrames * AudioFormat::kFrameMillis);
 }
 
 void SpeechDetector::Reset() {
@@ -56,4 +59,4 @@ SpeechDetector::Event SpeechDetector::Push(const std::vector<int16_t>& frame) {
   return Event::None;
 }
 
-}  // namespace devserver
+}  // namespace platform

@@ -6,7 +6,7 @@
 
 struct SpeexPreprocessState_;
 
-namespace devserver {
+namespace platform {
 
 // Finds the user's spoken turns in a 48 kHz mono stream with speexdsp's voice-activity detector,
 // one 20 ms frame at a time: a turn starts with the first frame it takes for speech and ends once
@@ -26,6 +26,8 @@ class SpeechDetector {
   // Forgets a turn in progress.
   void Reset();
   bool InSpeech() const { return speaking; }
+  // How much of the stream an Ended comes after the last frame of speech.
+  std::chrono::milliseconds Pause() const;
 
  private:
   SpeexPreprocessState_* state;
@@ -35,4 +37,4 @@ class SpeechDetector {
   bool speaking = false;
 };
 
-}  // namespace devserver
+}  // namespace platform

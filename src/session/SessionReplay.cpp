@@ -1,0 +1,225 @@
+#include "session/SessionReplay.h"
+
+#include <algorithm>
+#include <fstream>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/net/HttpClient.h"
+#include "platform/os/WallClock.h"
+#include "platform/rtc/Engine.h"
+#include "session/SessionRecorder.h"
+
+namespace app {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// The recorded user's own subtitles, given the id of the user signed in now.
+std::string WithUser(const std::string& text, const std::string& recorded, const std::string& now) {
+  if (recorded.empty() || recorded == now) {
+    return text;
+  }
+  Json json = Json::parse(text, nullptr, false);
+  if (!json.is_object() || !json.contains("data") || !json["data"].is_array()) {
+    return text;
+  }
+  bool changed = false;
+  for (Json& item : json["data"]) {
+    if (item.is_object() && item.contains("userId") && item["userId"] == recorded) {
+      item["userId"] = now;
+      changed = true;
+    }
+  }
+  return changed ? json.dump() : text;
+}
+
+// The content of a message of the client's of that kind, or "".
+std::string ContentOf(const std::string& text, const char* kind) {
+  const Json json = Json::parse(text, nullptr, false);
+  if (!json.is_object() || json.value("msg_type", "") != kind || !json.contains("content") ||
+      !json["content"].is_string()) {
+    return {};
+  }
+  return json["content"].get<std::string>();
+}
+
+}  // namespace
+
+std::optional<std::vector<SessionEntry>> SessionReplay::Load(const std::filesystem::path& file,
+                                                             std::string* error) {
+  std::ifstream in(file);
+  if (!in) {
+    *error = "the recording cannot be read";
+    return std::nullopt;
+  }
+  std::vector<SessionEntry> entries;
+  size_t number = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    if (line.empty()) {
+      continue;
+    }
+    const auto entry = SessionEntry::FromJson(Json::parse(line, nullptr, false));
+    if (!entry) {
+      *error = "line " + std::to_string(number) + " of the recording is no entry";
+      return std::nullopt;
+    }
+    entries.push_back(*entry);
+  }
+  if (entries.empty() || entries.front().kind != SessionEntry::Kind::Start) {
+    *error = "the recording has no start";
+    return std::nullopt;
+  }
+  return entries;
+}
+
+SessionReplay::SessionReplay(std::vector<SessionEntry> entries, platform::FrameLoop& frameLoop,
+                             platform::HttpClient& client, platform::WallClock& clock,
+                             std::function<int()> selfUserId)
+    : loop(frameLoop), http(client), wallClock(clock), wallBefore(clock.Fixed()) {
+  const std::string self = std::to_string(selfUserId());
+  std::string recordedUser;
+  size_t order = 0;
+  for (SessionEntry& entry : entries) {
+    ++order;
+    lastOffset = std::max(lastOffset, entry.offsetMs);
+    switch (entry.kind) {
+      case SessionEntry::Kind::Start:
+        wallStart = entry.wallMs;
+        recordedUser = entry.userId;
+        break;
+      case SessionEntry::Kind::Received:
+        entry.text = WithUser(entry.text, recordedUser, self);
+        messages.push_back({order, std::move(entry)});
+        break;
+      case SessionEntry::Kind::Sent:
+        if (mode.empty()) {
+          mode = ContentOf(entry.text, "chat_form");
+        }
+        if (std::string typed = ContentOf(entry.text, "text_chat"); !typed.empty()) {
+          entry.text = std::move(typed);
+          texts.push_back({order, std::move(entry)});
+        }
+        break;
+      case SessionEntry::Kind::Answer:
+        answers.push_back({order, std::move(entry)});
+        break;
+    }
+  }
+  answered.assign(answers.size(), false);
+  serviceBefore = platform::rtc::Engine::Configuration();
+  platform::rtc::ServiceConfig offline = serviceBefore;
+  offline.offline = true;
+  platform::rtc::Engine::Configure(offline);
+  http.SetResponder([this](const platform::HttpRequest& request,
+                           std::function<void(platform::HttpResponse)> answer) {
+    const std::string path = SessionRecorder::PathOf(request.url);
+    if (!SessionRecorder::IsRecordedPath(path)) {
+      return false;
+    }
+    waiting.push_back({path, std::move(answer)});
+    return true;
+  });
+  startNanos = loop.GetTime().UnscaledNanos();
+  wallClock.Fix(wallStart);
+  frameHook = loop.AddHook(platform::FramePhase::FrameStart, [this] { OnFrame(); });
+}
+
+SessionReplay::~SessionReplay() {
+  loop.RemoveHook(frameHook);
+  http.SetResponder(nullptr);
+  platform::rtc::Engine::Configure(serviceBefore);
+  wallClock.Restore(wallBefore);
+}
+
+std::vector<std::string> SessionReplay::TakeDueTexts() {
+  std::vector<std::string> due;
+  while (!texts.empty() && texts.front().entry.offsetMs <= ElapsedMs() &&
+         !Blocked(texts.front().order)) {
+    due.push_back(std::move(texts.front().entry.text));
+    texts.pop_front();
+  }
+  return due;
+}
+
+bool SessionReplay::Done() const {
+  if (!messages.empty() || !texts.empty() || !waiting.empty() || ElapsedMs() < lastOffset) {
+    return false;
+  }
+  for (const bool given : answered) {
+    if (!given) {
+      return false;
+    }
+  }
+  return true;
+}
+
+int64_t SessionReplay::LastOffsetMs() const {
+  return lastOffset;
+}
+
+int64_t SessionReplay::ElapsedMs() const {
+  return (loop.GetTime().UnscaledNanos() - startNanos) / 1'000'000;
+}
+
+void SessionReplay::OnFrame() {
+  const int64_t now = ElapsedMs();
+  wallClock.Fix(wallStart + now);
+  // In arrival order: a message waits (and those after it) until the client holds a room.
+  while (!messages.empty() && messages.front().entry.offsetMs <= now &&
+         !Blocked(messages.front().order) && DeliverMessage(messages.front().entry)) {
+    messages.pop_front();
+  }
+  for (auto it = waiting.begin(); it != waiting.end();) {
+    size_t index = 0;
+    while (index < answers.size() && (answered[index] || answers[index].entry.path != it->path)) {
+      ++index;
+    }
+    platform::HttpResponse response;
+    if (index == answers.size()) {
+      response.error = platform::HttpError{0, "the recording has no further answer of " + it->path};
+    } else if (answers[index].entry.offsetMs > now || Blocked(answers[index].order)) {
+      ++it;
+      continue;
+    } else {
+      answered[index] = true;
+      response.status = static_cast<int>(answers[index].entry.result);
+      response.body = answers[index].entry.text;
+    }
+    auto answer = std::move(it->answer);
+    it = waiting.erase(it);
+    answer(std::move(response));
+  }
+}
+
+bool SessionReplay::Blocked(size_t order) const {
+  if ((!messages.empty() && messages.front().order < order) ||
+      (!texts.empty() && texts.front().order < order)) {
+    return true;
+  }
+  for (size_t i = 0; i < answers.size(); ++i) {
+    if (!answered[i] && answers[i].order < order) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool SessionReplay::DeliverMessage(const SessionEntry& entry) {
+  platform::rtc::Engine* engine = platform::rtc::Engine::Current();
+  if (engine == nullptr) {
+    return false;
+  }
+  for (const auto& room : engine->Rooms()) {
+    if (room->IsJoined()) {
+      engine->Deliver(room->RoomId(), entry.from, entry.text);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace app
