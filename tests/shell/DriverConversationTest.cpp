@@ -49,7 +49,8 @@ TEST_F(DriverConversation, AVoiceAndATextConversationOpenAndClose) {
   EXPECT_EQ(Ok({{"cmd", "room"}, {"action", "state"}})["engine"], false);
   character = Ok({{"cmd", "character"}});
   EXPECT_EQ(character["text_layout"], false);
-  for (const Json& line : Ok({{"cmd", "logs"}})["logs"]) {
+  const Json logs = Ok({{"cmd", "logs"}})["logs"];
+  for (const Json& line : logs) {
     EXPECT_EQ(line["level"] == "error" ? line["text"].get<std::string>() : "", "");
   }
 }
