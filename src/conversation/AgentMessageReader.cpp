@@ -12,8 +12,8 @@
 #include <utility>
 
 #include "conversation/BotExitMessage.h"
-#include "platform/text/JsonDepth.h"
 #include "net/JsonRecord.h"
+#include "platform/text/JsonDepth.h"
 
 namespace app {
 
@@ -157,7 +157,8 @@ AgentMessage Classify(const object& root) {
 AgentMessage AgentMessageReader::Read(std::string_view text) {
   try {
     if (platform::JsonDepth::Exceeds(text)) {
-      return Unreadable("JSON nested deeper than " + std::to_string(platform::JsonDepth::kLimit) + " levels");
+      return Unreadable("JSON nested deeper than " + std::to_string(platform::JsonDepth::kLimit) +
+                        " levels");
     }
     // One parser per thread keeps its buffers from message to message.
     thread_local simdjson::dom::parser parser;

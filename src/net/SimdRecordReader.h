@@ -10,8 +10,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/text/JsonDepth.h"
 #include "net/JsonRecord.h"
+#include "platform/text/JsonDepth.h"
 
 namespace app {
 
@@ -35,8 +35,8 @@ class SimdRecordReader {
     simdjson::dom::element root;
     const auto error = parser.parse(text.data(), text.size()).get(root);
     if (error == simdjson::DEPTH_ERROR) {
-      throw JsonRecordError("JSON nested deeper than " + std::to_string(platform::JsonDepth::kLimit) +
-                            " levels");
+      throw JsonRecordError("JSON nested deeper than " +
+                            std::to_string(platform::JsonDepth::kLimit) + " levels");
     }
     if (error != simdjson::SUCCESS) {
       throw JsonRecordError(std::string("parse error: ") + simdjson::error_message(error));

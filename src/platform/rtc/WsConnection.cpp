@@ -14,7 +14,6 @@
 #include <thread>
 #include <variant>
 
-#include "platform/rtc/VideoWire.h"
 #include "platform/rtc/RoomWire.h"
 #include "platform/rtc/WsUrl.h"
 

@@ -116,9 +116,10 @@ TEST_F(RoomFixture, FramesBeyondTheLimitsAreRefused) {
   raw.connection.SendText(std::string(RoomWire::kMaxFrameBytes + 1, ' '));
   ASSERT_TRUE(raw.WaitClosed());
   // The service may close before it logs why.
-  EXPECT_TRUE(StepUntil(
-      [&] { return log->Contains("a frame larger than " + std::to_string(RoomWire::kMaxFrameBytes) +
-                                 " bytes; connection closed"); }));
+  EXPECT_TRUE(StepUntil([&] {
+    return log->Contains("a frame larger than " + std::to_string(RoomWire::kMaxFrameBytes) +
+                         " bytes; connection closed");
+  }));
   EXPECT_TRUE(room->IsJoined());
 }
 
