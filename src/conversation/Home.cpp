@@ -1,5 +1,7 @@
 #include "conversation/Home.h"
 
+#include "conversation/ElementLook.h"
+
 #include "app/AppServices.h"
 #include "app/ApplicationManager.h"
 #include "character/BehaviourController.h"
@@ -30,6 +32,9 @@
 
 namespace app {
 
+using element_look::Hide;
+using element_look::SetSidePadding;
+using element_look::Show;
 using platform::DisplayStyle;
 using platform::Element;
 using platform::Length;
@@ -41,18 +46,6 @@ constexpr const char* kCharacterObject = "mirra_ai_pro";
 constexpr const char* kMenuObject = "Menu";
 constexpr const char* kOnboardingObject = "Shine_ellow";
 
-void Show(Element* element) {
-  if (element != nullptr) {
-    element->Style().SetDisplay(DisplayStyle::Flex);
-  }
-}
-
-void Hide(Element* element) {
-  if (element != nullptr) {
-    element->Style().SetDisplay(DisplayStyle::None);
-  }
-}
-
 void AddClass(Element* element, const char* styleClass) {
   if (element != nullptr) {
     element->AddClass(styleClass);
@@ -62,13 +55,6 @@ void AddClass(Element* element, const char* styleClass) {
 void RemoveClass(Element* element, const char* styleClass) {
   if (element != nullptr) {
     element->RemoveClass(styleClass);
-  }
-}
-
-void SetSidePadding(Element* element, float pixels) {
-  if (element != nullptr) {
-    element->Style().SetPaddingLeft(Length::Pixels(pixels));
-    element->Style().SetPaddingRight(Length::Pixels(pixels));
   }
 }
 
@@ -417,6 +403,10 @@ void Home::ResetUIAfterLeaving() {
   if (animationManager != nullptr) {
     animationManager->StopLoadingAnimation(loadingIcon);
   }
+  ClosePanel();
+}
+
+void Home::ClosePanel() {
   MovePanel(false, [this] {
     isVoiceMode = false;
     SetSidePadding(voiceWrapper, 0);

@@ -188,6 +188,8 @@ class Home : public platform::Component {
   // The voice panel: opened or closed by width and fade; `onOpened` runs when it has settled.
   void MovePanel(bool open, Callback onSettled);
   void ClosePanelAtOnce();
+  // The panel closed by its animation; afterwards voice mode is off and the mic switch shown.
+  void ClosePanel();
   void ScheduleScrollToBottom();
   void BindTextField();
   void StopConnectFlow();

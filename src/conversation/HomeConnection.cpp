@@ -7,6 +7,7 @@
 
 #include "app/AppServices.h"
 #include "app/ApplicationManager.h"
+#include "conversation/ElementLook.h"
 #include "conversation/Home.h"
 #include "net/JoinedRoomAnswer.h"
 #include "net/JoinedRoomRequest.h"
@@ -25,7 +26,8 @@
 
 namespace app {
 
-using platform::DisplayStyle;
+using element_look::Hide;
+using element_look::Show;
 using platform::Log;
 using platform::Routine;
 
@@ -46,12 +48,6 @@ std::optional<std::string> RequestFailure(const platform::HttpResponse& response
     return text;
   }
   return std::nullopt;
-}
-
-void SetDisplay(platform::Element* element, DisplayStyle display) {
-  if (element != nullptr) {
-    element->Style().SetDisplay(display);
-  }
 }
 
 }  // namespace
@@ -218,15 +214,15 @@ Routine Home::NotifyRoomJoinedSuccess(std::string roomId, std::string rtcToken,
     if (animationManager != nullptr) {
       animationManager->StopLoadingAnimation(loadingIcon);
     }
-    SetDisplay(loadingIcon, DisplayStyle::None);
-    SetDisplay(voiceIcon, DisplayStyle::Flex);
+    Hide(loadingIcon);
+    Show(voiceIcon);
   }
   if (isTextMode) {
     NotifyChatMode("text");
     if (animationManager != nullptr) {
       animationManager->StopLoadingAnimation(textIconLoad);
     }
-    SetDisplay(textIconLoad, DisplayStyle::None);
+    Hide(textIconLoad);
     ShowTextChatUI();
     SwitchChatMode(true);
     if (chatScrollView != nullptr && chatScrollView->ChildCount() > 0) {
@@ -250,8 +246,8 @@ Routine Home::DirectStartAudioCapture() {
   if (animationManager != nullptr) {
     animationManager->StopLoadingAnimation(loadingIcon);
   }
-  SetDisplay(loadingIcon, DisplayStyle::None);
-  SetDisplay(voiceIcon, DisplayStyle::Flex);
+  Hide(loadingIcon);
+  Show(voiceIcon);
   startVoice();
   if (rtcRoom != nullptr) {
     rtcRoom->ResumeAllSubscribedStream(platform::rtc::MediaKind::Audio);
@@ -273,7 +269,7 @@ void Home::EstablishRTCConnection() {
 
 void Home::StartRTCConnection() {
   connectRoutine = StartRoutine(RequestRTCParametersAndInitialize());
-  SetDisplay(textIconLoad, DisplayStyle::Flex);
+  Show(textIconLoad);
   if (animationManager != nullptr) {
     animationManager->StartLoadingAnimation(textIconLoad, kSpinDegreesPerSecond);
   }
@@ -363,7 +359,7 @@ void Home::ResetAfterLeft() {
     SwitchChatMode(false);
   }
   isLeavingRoom = false;
-  SetDisplay(setting, DisplayStyle::Flex);
+  Show(setting);
   UpdateConversationState(6);
   if (appManager != nullptr) {
     appManager->EnableScreenTimeout();
@@ -392,20 +388,12 @@ void Home::HandleNetworkRequestError(const std::string& errorMessage) {
     animationManager->StopLoadingAnimation(loadingIcon);
   }
   if (isVoiceMode) {
-    MovePanel(false, [this] {
-      isVoiceMode = false;
-      platform::Element* panel = voiceWrapper;
-      if (panel != nullptr) {
-        panel->Style().SetPaddingLeft(platform::Length::Pixels(0));
-        panel->Style().SetPaddingRight(platform::Length::Pixels(0));
-      }
-      SetDisplay(micSwitch, DisplayStyle::Flex);
-    });
+    ClosePanel();
   }
   if (isTextMode) {
     LeaveTextChatMode();
   }
-  SetDisplay(setting, DisplayStyle::Flex);
+  Show(setting);
   ScreenToast::Show("连接失败");
 }
 
