@@ -29,6 +29,7 @@
 #include "platform/uitree/Document.h"
 #include "session/SessionRecorder.h"
 #include "session/TurnLatency.h"
+#include "shell/ScreenOutput.h"
 #include "shell/SceneCatalog.h"
 #include "shell/ShellOptions.h"
 
@@ -187,6 +188,7 @@ bool AppRuntime::Start(std::string* error) {
   // screenshot shows is what the window shows.
   painter =
       std::make_unique<platform::FramePainter>(settings.screenWidth, settings.screenHeight, 1);
+  screen = std::make_unique<ScreenOutput>(*painter);
   platform::Document::SetDefaultTextMeasurer(std::make_shared<platform::PangoTextMeasurer>());
   platform::Document::SetDefaultSize(settings.screenWidth, settings.screenHeight);
 

@@ -35,6 +35,7 @@ class TurnLatency;
 
 namespace shell {
 
+class ScreenOutput;
 struct ShellOptions;
 
 // The app, assembled: settings, stores, the backend (the given one, or the local one started
@@ -85,6 +86,9 @@ class AppRuntime {
   // The picture of the screen, which the window shows and screenshots write; its documents
   // are measured with its fonts from the start.
   platform::FramePainter& Painter() { return *painter; }
+  // What draws the painted frame where a person sees it (the GPU or the software path), and
+  // what screenshots read.
+  ScreenOutput& Screen() { return *screen; }
   platform::CaptureLogSink& Logs() { return *capture; }
   bool UsesLocalBackend() const { return localBackend != nullptr; }
   const std::string& BackendUrl() const { return backendUrl; }
@@ -109,6 +113,7 @@ class AppRuntime {
   std::shared_ptr<platform::CaptureLogSink> capture;
   std::unique_ptr<app::AppServices> services;
   std::unique_ptr<platform::FramePainter> painter;
+  std::unique_ptr<ScreenOutput> screen;
   // They watch the services' loop and client: they go before them.
   std::unique_ptr<app::TurnLatency> latency;
   std::unique_ptr<app::SessionRecorder> recorder;

@@ -30,6 +30,7 @@
 #include "shell/DriverSessionLog.h"
 #include "shell/DriverTree.h"
 #include "shell/DriverVideo.h"
+#include "shell/ScreenOutput.h"
 #include "ui/ToastUIToolkit.h"
 
 namespace shell {
@@ -280,7 +281,7 @@ Json DriverSession::Display(const DriverFields& fields) {
   fields.Allow({});
   const bool never =
       app::AppServices::Current().Os().Display().GetSleepTimeout() == platform::SleepTimeout::Never;
-  return Json{{"sleep", never ? "never" : "system"}};
+  return Json{{"sleep", never ? "never" : "system"}, {"renderer", runtime.Screen().RendererName()}};
 }
 
 Json DriverSession::Screenshot(const DriverFields& fields) {
@@ -289,13 +290,13 @@ Json DriverSession::Screenshot(const DriverFields& fields) {
     throw DriverError("missing field \"path\"");
   }
   const std::string path = fields.String("path");
-  platform::FramePainter& painter = runtime.Painter();
-  painter.PaintFrame();
+  int width = 0;
+  int height = 0;
   std::string error;
-  if (!painter.WritePng(path, &error)) {
+  if (!runtime.Screen().Screenshot(path, &width, &height, &error)) {
     throw DriverError("the screenshot cannot be written: " + error);
   }
-  return Json{{"width", painter.PixelWidth()}, {"height", painter.PixelHeight()}};
+  return Json{{"width", width}, {"height", height}};
 }
 
 Json DriverSession::Quit(const DriverFields& fields) {

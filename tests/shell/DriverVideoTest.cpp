@@ -4,6 +4,7 @@
 #include <array>
 
 #include "DriverFixture.h"
+#include "PngProbe.h"
 #include "TurnedCorners.h"
 #include "media/AgentVideo.h"
 #include "platform/engine/FrameLoop.h"
@@ -59,22 +60,9 @@ TEST_F(DriverVideo, FeedsAFrameToTheVideoElementAndSaysWhatThePlayerMadeOfIt) {
   EXPECT_EQ(Ok({{"cmd", "video"}, {"width", 640}, {"height", 360}})["remade"], false);
 }
 
-namespace {
-
-// The colour of a device pixel of the painted frame.
-std::array<int, 3> PixelAt(platform::FramePainter& painter, int x, int y) {
-  cairo_surface_t* surface = painter.Surface();
-  const auto* row = cairo_image_surface_get_data(surface) +
-                    static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(surface);
-  const uint32_t v = reinterpret_cast<const uint32_t*>(row)[x];
-  return {static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF),
-          static_cast<int>(v & 0xFF)};
-}
-
-}  // namespace
-
-// The screenshot paints the video through the shader's CPU reference, turned as the frame says:
-// the "corners" pattern's red top left corner goes round clockwise with the rotation.
+// The screenshot shows the video turned as the frame says (drawn by the GPU's shader, or by its
+// CPU reference on the software path): the "corners" pattern's red top left corner goes round
+// clockwise with the rotation.
 TEST_F(DriverVideo, TheScreenshotShowsTheFrameTurnedByItsRotation) {
   Boot();
   auto& scenes = runtime->Loop().Scenes();
@@ -88,10 +76,13 @@ TEST_F(DriverVideo, TheScreenshotShowsTheFrameTurnedByItsRotation) {
         {"rotation", c.rotation},
         {"line_sizes", {336, 176, 176}}});
     Ok({{"cmd", "screenshot"}, {"path", (folder / "video.png").string()}});
+    const shell::testing::PngProbe shot(folder / "video.png");
+    ASSERT_TRUE(shot.Ok());
     platform::FramePainter& painter = runtime->Painter();
     const auto& items = painter.Painted();
     const auto picture = std::find_if(items.begin(), items.end(), [](const auto& item) {
-      return item.kind == platform::DisplayItem::Kind::Picture;
+      return item.kind == platform::DisplayItem::Kind::Picture ||
+             item.kind == platform::DisplayItem::Kind::GpuPicture;
     });
     ASSERT_NE(picture, items.end());
     const platform::UiRect b = picture->bound;
@@ -101,6 +92,6 @@ TEST_F(DriverVideo, TheScreenshotShowsTheFrameTurnedByItsRotation) {
     shell::testing::TurnedCorners::Expect(c, static_cast<int>(b.x), static_cast<int>(b.y),
                                           static_cast<int>(b.x + b.width) - 1,
                                           static_cast<int>(b.y + b.height) - 1, 8,
-                                          [&](int x, int y) { return PixelAt(painter, x, y); });
+                                          [&](int x, int y) { return shot.At(x, y); });
   }
 }

@@ -28,11 +28,24 @@ struct FigureLook {
 
 // One thing to paint, in logical pixels of the screen: a box (background, border, image), a
 // text, a caret, a figure, a glow, the clear colour, a picture (a raw image's material, painted
-// by its CPU reference) or a surface a component draws itself. `matrix` maps the item's own box
+// by its CPU reference), a surface a component draws itself, or, when the GPU composes the
+// frame, the backdrop it clears with and the pictures it draws (the painter leaves both
+// transparent). `matrix` maps the item's own box
 // (0, 0, width, height) onto the screen; `bound` is where it lands (its bounding box there,
 // clipped), which is what a change of it damages.
 struct DisplayItem {
-  enum class Kind : uint8_t { Clear, Box, Text, Caret, Figure, Glow, Surface, Picture };
+  enum class Kind : uint8_t {
+    Clear,
+    Box,
+    Text,
+    Caret,
+    Figure,
+    Glow,
+    Surface,
+    Picture,
+    Backdrop,
+    GpuPicture
+  };
 
   Kind kind = Kind::Box;
   Affine matrix;
@@ -65,7 +78,8 @@ struct DisplayItem {
   uint64_t surfaceKey = 0;
   // Surface and picture: changes whenever the picture does.
   uint64_t surfaceVersion = 0;
-  // Picture: the material whose picture fills the item's box.
+  // Picture and GPU picture: the material whose picture fills the item's box. A GPU picture's
+  // version stays 0: its frames change what the GPU draws, not what is painted.
   std::shared_ptr<const Material> material;
 
   friend bool operator==(const DisplayItem&, const DisplayItem&) = default;

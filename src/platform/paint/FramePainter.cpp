@@ -64,6 +64,7 @@ void FramePainter::SetSize(float newWidth, float newHeight, float newDensity) {
   pixelWidth = pw;
   pixelHeight = ph;
   surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+  pendingDamage = PixelRect{};
   invalid = true;
 }
 
@@ -83,7 +84,8 @@ std::vector<Document*> FramePainter::ShownDocuments() {
 DisplayList FramePainter::Record(const std::vector<Document*>& documents, Pictures pictures) {
   DisplayList list;
   SceneRecorder scene(list, width, height);
-  scene.RecordBackdrop(FrameLoop::HasCurrent() ? &FrameLoop::Current().Scenes() : nullptr);
+  scene.RecordBackdrop(FrameLoop::HasCurrent() ? &FrameLoop::Current().Scenes() : nullptr,
+                       pictures);
   UiRecorder ui(list, texts);
   for (Document* document : documents) {
     if (document->Width() != width || document->Height() != height) {
@@ -91,7 +93,7 @@ DisplayList FramePainter::Record(const std::vector<Document*>& documents, Pictur
     }
     ui.Record(*document);
   }
-  scene.RecordOverlays(pictures == Pictures::OnSurfaces);
+  scene.RecordOverlays(pictures);
   return list;
 }
 
@@ -156,6 +158,16 @@ bool FramePainter::Paint(DisplayList list) {
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   lastDamage = PixelRect{x0, y0, x1 - x0, y1 - y0};
+  if (pendingDamage.width <= 0 || pendingDamage.height <= 0) {
+    pendingDamage = lastDamage;
+  } else {
+    const int px1 = std::max(pendingDamage.x + pendingDamage.width, x1);
+    const int py1 = std::max(pendingDamage.y + pendingDamage.height, y1);
+    pendingDamage.x = std::min(pendingDamage.x, x0);
+    pendingDamage.y = std::min(pendingDamage.y, y0);
+    pendingDamage.width = px1 - pendingDamage.x;
+    pendingDamage.height = py1 - pendingDamage.y;
+  }
   ++paints;
   return true;
 }

@@ -8,6 +8,7 @@
 #include "platform/paint/DisplayItem.h"
 #include "platform/paint/FontContext.h"
 #include "platform/paint/ImageCache.h"
+#include "platform/paint/Pictures.h"
 #include "platform/paint/TextLayoutCache.h"
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -39,10 +40,8 @@ class FramePainter {
 
   // The UI documents of the active scene objects, in the order they were made.
   static std::vector<Document*> ShownDocuments();
-  // How the raw images' pictures reach the screen: painted here from their materials (the CPU
-  // reference: screenshots, headless runs), or left to the surfaces attached to them (the window
-  // draws those after the paint).
-  enum class Pictures { Painted, OnSurfaces };
+  // How the raw images' pictures reach the screen (see Pictures.h).
+  using Pictures = platform::Pictures;
   // Sizes the documents to the screen and records them over the scene.
   DisplayList Record(const std::vector<Document*>& documents,
                      Pictures pictures = Pictures::Painted);
@@ -61,6 +60,10 @@ class FramePainter {
     int height = 0;
   };
   const PixelRect& LastDamage() const { return lastDamage; }
+  // What the paints since the last `ClearPendingDamage` covered together (all of the surface
+  // after a new size): what a copy of the surface elsewhere must take again.
+  const PixelRect& PendingDamage() const { return pendingDamage; }
+  void ClearPendingDamage() { pendingDamage = PixelRect{}; }
   uint64_t Paints() const { return paints; }
   const DisplayList& Painted() const { return painted; }
   cairo_surface_t* Surface() const { return surface; }
@@ -83,6 +86,7 @@ class FramePainter {
   DisplayList painted;
   bool invalid = true;
   PixelRect lastDamage;
+  PixelRect pendingDamage;
   uint64_t paints = 0;
 };
 

@@ -86,6 +86,17 @@ void ItemPainter::Paint(const DisplayItem& item) {
     case DisplayItem::Kind::Picture:
       PaintPicture(item);
       break;
+    case DisplayItem::Kind::Backdrop:
+      // The GPU clears with the colour; the painted frame lies over it.
+      cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+      cairo_paint(cr);
+      break;
+    case DisplayItem::Kind::GpuPicture:
+      // The GPU draws the picture under the painted frame: its box is left clear.
+      cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+      cairo_rectangle(cr, 0, 0, item.width, item.height);
+      cairo_fill(cr);
+      break;
   }
   cairo_restore(cr);
 }

@@ -80,10 +80,10 @@ void PushCentred(DisplayList& list, DisplayItem item, const Projected& at, float
 
 }  // namespace
 
-void SceneRecorder::RecordBackdrop(const SceneManager* scenes) {
+void SceneRecorder::RecordBackdrop(const SceneManager* scenes, Pictures pictures) {
   const Camera* camera = Camera::Main();
   DisplayItem clear;
-  clear.kind = DisplayItem::Kind::Clear;
+  clear.kind = pictures == Pictures::OnGpu ? DisplayItem::Kind::Backdrop : DisplayItem::Kind::Clear;
   clear.width = width;
   clear.height = height;
   clear.bound = UiRect{0, 0, width, height};
@@ -125,7 +125,7 @@ void SceneRecorder::RecordBackdrop(const SceneManager* scenes) {
   }
 }
 
-void SceneRecorder::RecordOverlays(bool onSurfaces) {
+void SceneRecorder::RecordOverlays(Pictures pictures) {
   const std::vector<Canvas*> canvases = Canvas::Drawn();
   for (const Canvas* canvas : canvases) {
     for (const Image* image : Image::Live()) {
@@ -150,21 +150,21 @@ void SceneRecorder::RecordOverlays(bool onSurfaces) {
         list.push_back(std::move(item));
       }
     }
-    RecordPictures(*canvas, onSurfaces);
+    RecordPictures(*canvas, pictures);
   }
 }
 
-void SceneRecorder::RecordPictures(const Canvas& canvas, bool onSurfaces) {
+void SceneRecorder::RecordPictures(const Canvas& canvas, Pictures pictures) {
   for (const RawImage* image : RawImage::Live()) {
     const auto& material = image->GetMaterial();
     if (image->IsActiveAndEnabled() && material && material->ShaderName() == YuvShader::kName &&
         Canvas::Of(image->GetSceneObject()) == &canvas) {
-      RecordPicture(*image, onSurfaces);
+      RecordPicture(*image, pictures);
     }
   }
 }
 
-void SceneRecorder::RecordPicture(const RawImage& image, bool onSurfaces) {
+void SceneRecorder::RecordPicture(const RawImage& image, Pictures pictures) {
   const auto* rect = image.GetSceneObject().GetComponent<RectTransform>();
   const glm::vec2 size = rect != nullptr ? rect->Size() : glm::vec2(0.0f);
   if (size.x <= 0 || size.y <= 0 || !YuvShader::VisibleOf(*image.GetMaterial())) {
@@ -185,8 +185,12 @@ void SceneRecorder::RecordPicture(const RawImage& image, bool onSurfaces) {
   if (!BoundOnScreen(item, item.matrix.MapBound(UiRect{0, 0, size.x, size.y}), width, height)) {
     return;
   }
-  const ElementSurface* surface = onSurfaces ? ElementSurface::Of(image) : nullptr;
-  if (surface != nullptr) {
+  const ElementSurface* surface =
+      pictures == Pictures::OnSurfaces ? ElementSurface::Of(image) : nullptr;
+  if (pictures == Pictures::OnGpu) {
+    item.kind = DisplayItem::Kind::GpuPicture;
+    item.material = image.GetMaterial();
+  } else if (surface != nullptr) {
     item.kind = DisplayItem::Kind::Surface;
     item.surfaceKey = reinterpret_cast<uintptr_t>(surface);
     item.surfaceVersion = surface->Version();

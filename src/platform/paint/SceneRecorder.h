@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/paint/DisplayItem.h"
+#include "platform/paint/Pictures.h"
 
 namespace platform {
 
@@ -20,14 +21,15 @@ class SceneRecorder {
   SceneRecorder(DisplayList& list, float width, float height)
       : list(list), width(width), height(height) {}
 
-  void RecordBackdrop(const SceneManager* scenes);
-  // With `onSurfaces`, a raw image that has a surface attached is left to it (the window draws
-  // it); otherwise its picture is painted from its material.
-  void RecordOverlays(bool onSurfaces = false);
+  // With pictures on the GPU, the clear colour is a backdrop the GPU clears with.
+  void RecordBackdrop(const SceneManager* scenes, Pictures pictures = Pictures::Painted);
+  // On surfaces, a raw image that has a surface attached is left to it (the window draws it); on
+  // the GPU, every picture is the GPU's; otherwise its picture is painted from its material.
+  void RecordOverlays(Pictures pictures = Pictures::Painted);
 
  private:
-  void RecordPictures(const Canvas& canvas, bool onSurfaces);
-  void RecordPicture(const RawImage& image, bool onSurfaces);
+  void RecordPictures(const Canvas& canvas, Pictures pictures);
+  void RecordPicture(const RawImage& image, Pictures pictures);
 
   DisplayList& list;
   float width;

@@ -16,9 +16,12 @@
 #include "platform/log/Log.h"
 #include "platform/os/OsServices.h"
 #include "platform/paint/ElementSurface.h"
+#include "platform/gpu/FrameCompositor.h"
+#include "platform/gpu/SdlGlContext.h"
 #include "platform/paint/FramePainter.h"
 #include "platform/uitree/Document.h"
 #include "shell/AppRuntime.h"
+#include "shell/ScreenOutput.h"
 #include "shell/window/SdlDisplaySleep.h"
 #include "shell/window/SdlMicrophone.h"
 #include "shell/window/SdlSpeaker.h"
@@ -53,8 +56,14 @@ DesktopWindow::~DesktopWindow() {
   }
   microphone.reset();
   speaker.reset();
-  // Their textures belong to the renderer.
+  // Their textures belong to the renderer, the compositor's objects to the context.
   videos.reset();
+  if (gl) {
+    runtime.Screen().UseCompositor(nullptr);
+    gl.reset();
+  } else if (renderer != nullptr) {
+    runtime.Screen().UseCompositor(nullptr);
+  }
   if (texture != nullptr) {
     SDL_DestroyTexture(texture);
   }
@@ -95,28 +104,19 @@ bool DesktopWindow::Open(std::string* error) {
     // A window taller than the screen is made smaller, not cut.
     scale = std::min(scale, std::max(0.5f, static_cast<float>(usable.h) * 0.95f / kHeight));
   }
-  window = SDL_CreateWindow("companion", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            static_cast<int>(std::lround(kWidth * scale)),
-                            static_cast<int>(std::lround(kHeight * scale)),
-                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window == nullptr) {
-    if (error != nullptr) {
-      *error = SDL_GetError();
-    }
-    return false;
+  const int width = static_cast<int>(std::lround(kWidth * scale));
+  const int height = static_cast<int>(std::lround(kHeight * scale));
+  std::string why;
+  if (ScreenOutput::SoftwareAsked()) {
+    platform::Log::Info("window: frames drawn in software (COMPANION_RENDERER=software)");
+  } else if (!OpenOnGpu(width, height, &why)) {
+    platform::Log::Warning("window: {0}; frames are drawn in software", why);
   }
-  // The frame is painted already; the renderer only copies it, which the software renderer does
-  // without the start-up cost of a GPU context (for itself or for the window's surface).
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer == nullptr) {
-    renderer = SDL_CreateRenderer(window, -1, 0);
-  }
-  if (renderer == nullptr) {
-    if (error != nullptr) {
-      *error = SDL_GetError();
+  if (!gl) {
+    if (!OpenInSoftware(width, height, error)) {
+      return false;
     }
-    return false;
+    runtime.Screen().UseSoftware();
   }
   input = std::make_unique<WindowInput>(panel, app::AppServices::Current().Os().Keys());
   videos = std::make_unique<VideoSurfaces>();
@@ -140,13 +140,73 @@ bool DesktopWindow::Open(std::string* error) {
   return true;
 }
 
+bool DesktopWindow::OpenOnGpu(int width, int height, std::string* error) {
+  platform::gpu::SdlGlContext::RequestAttributes();
+  window = SDL_CreateWindow("companion", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                            height,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
+  if (window == nullptr) {
+    *error = std::string("no OpenGL window: ") + SDL_GetError();
+    return false;
+  }
+  std::shared_ptr<platform::gpu::SdlGlContext> context =
+      platform::gpu::SdlGlContext::Create(window, error);
+  std::unique_ptr<platform::gpu::FrameCompositor> compositor;
+  if (context) {
+    compositor = platform::gpu::FrameCompositor::Create(context, error);
+  }
+  if (!compositor) {
+    context.reset();
+    SDL_DestroyWindow(window);
+    window = nullptr;
+    return false;
+  }
+  platform::Log::Info("window: frames drawn with OpenGL ES 3 on {0}", context->Renderer());
+  gl = std::move(context);
+  runtime.Screen().UseCompositor(std::move(compositor));
+  return true;
+}
+
+bool DesktopWindow::OpenInSoftware(int width, int height, std::string* error) {
+  window = SDL_CreateWindow("companion", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                            height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window == nullptr) {
+    if (error != nullptr) {
+      *error = SDL_GetError();
+    }
+    return false;
+  }
+  // The frame is painted already; the renderer only copies it, which the software renderer does
+  // without the start-up cost of a GPU context (for itself or for the window's surface).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer == nullptr) {
+    renderer = SDL_CreateRenderer(window, -1, 0);
+  }
+  if (renderer == nullptr) {
+    if (error != nullptr) {
+      *error = SDL_GetError();
+    }
+    return false;
+  }
+  return true;
+}
+
+platform::gpu::FrameCompositor* DesktopWindow::Compositor() const {
+  return gl ? runtime.Screen().Compositor() : nullptr;
+}
+
 void DesktopWindow::FollowSize() {
   int windowWidth = 0;
   int windowHeight = 0;
   SDL_GetWindowSize(window, &windowWidth, &windowHeight);
   int pixelWidth = 0;
   int pixelHeight = 0;
-  SDL_GetRendererOutputSize(renderer, &pixelWidth, &pixelHeight);
+  if (gl) {
+    gl->DrawableSize(&pixelWidth, &pixelHeight);
+  } else {
+    SDL_GetRendererOutputSize(renderer, &pixelWidth, &pixelHeight);
+  }
   const float logicalWidth = std::max(1.0f, static_cast<float>(windowWidth) / scale);
   const float logicalHeight = std::max(1.0f, static_cast<float>(windowHeight) / scale);
   const float density =
@@ -155,6 +215,10 @@ void DesktopWindow::FollowSize() {
   platform::FramePainter& painter = runtime.Painter();
   painter.SetSize(logicalWidth, logicalHeight, density);
   platform::Document::SetDefaultSize(logicalWidth, logicalHeight);
+  if (gl) {
+    needsPresent = true;
+    return;
+  }
   if (texture == nullptr || textureWidth != painter.PixelWidth() ||
       textureHeight != painter.PixelHeight()) {
     if (texture != nullptr) {
@@ -222,20 +286,24 @@ bool DesktopWindow::RunFrame(int64_t deltaNanos) {
     top->FocusedElement()->Blur();
   }
   RouteSound();
-  platform::FramePainter& painter = runtime.Painter();
   const std::vector<platform::Document*> documents = Shown();
   input->FollowFocus(top, scale);
-  // Video is converted and drawn by the renderer, over the painted frame.
-  videos->Follow();
-  const bool painted =
-      painter.Paint(painter.Record(documents, platform::FramePainter::Pictures::OnSurfaces));
-  Present(painted);
+  if (!gl) {
+    // Video is converted and drawn by the software renderer, over the painted frame.
+    videos->Follow();
+  }
+  Present(runtime.Screen().Draw(documents, platform::Pictures::OnSurfaces));
   return true;
 }
 
 void DesktopWindow::Present(bool painted) {
   platform::FramePainter& painter = runtime.Painter();
   if (!painted && !needsPresent) {
+    return;
+  }
+  if (gl) {
+    runtime.Screen().Compositor()->Present();
+    FirstPresent();
     return;
   }
   cairo_surface_t* surface = painter.Surface();
@@ -269,6 +337,10 @@ void DesktopWindow::Present(bool painted) {
     surfaceOwner->Draw(renderer, pixel(box), pixel(item.clipped ? item.clip : box));
   }
   SDL_RenderPresent(renderer);
+  FirstPresent();
+}
+
+void DesktopWindow::FirstPresent() {
   needsPresent = false;
   if (presents++ == 0) {
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -17,6 +17,11 @@ namespace platform {
 class Document;
 }
 
+namespace platform::gpu {
+class FrameCompositor;
+class SdlGlContext;
+}  // namespace platform::gpu
+
 namespace shell {
 
 class AppRuntime;
@@ -56,17 +61,27 @@ class DesktopWindow {
   KeyboardPanel& Panel() { return panel; }
   // The documents the frame shows, the keyboard panel last when it is up.
   std::vector<platform::Document*> Shown();
-  // What the window draws with (for reading its pixels back).
+  // What the window draws with: its GPU compositor (OpenGL ES 3), or, on the software path,
+  // SDL's software renderer (for reading its pixels back). Exactly one is there once open.
+  platform::gpu::FrameCompositor* Compositor() const;
   SDL_Renderer* Renderer() const { return renderer; }
 
  private:
+  // The window and its OpenGL ES 3 context and compositor; false, with what failed, when the
+  // GPU path cannot draw here.
+  bool OpenOnGpu(int width, int height, std::string* error);
+  // The window and SDL's software renderer; false when even that cannot be made.
+  bool OpenInSoftware(int width, int height, std::string* error);
   void HandleEvent(const SDL_Event& event);
   void FollowSize();
   void Present(bool painted);
+  // Counts a present, and logs how long the first took after launch.
+  void FirstPresent();
   void RouteSound();
 
   AppRuntime& runtime;
   SDL_Window* window = nullptr;
+  std::shared_ptr<platform::gpu::SdlGlContext> gl;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int textureWidth = 0;

@@ -20,6 +20,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/graphics/RawImage.h"
 #include "platform/paint/ElementSurface.h"
+#include "platform/gpu/FrameCompositor.h"
 #include "platform/paint/FramePainter.h"
 #include "shell/window/DesktopWindow.h"
 #include "shell/window/YuvTextureSurface.h"
@@ -42,9 +43,10 @@ struct Pixels {
   }
 };
 
-// The video element in a real window on a private X server: the window's renderer converts and
-// draws the frame, the screenshot's painter the CPU reference of the same frame.
-class WindowVideoTest : public DriverFixture {
+// The video element in a real window on a private X server, on the window's GPU path (the YUV
+// shader on OpenGL ES 3) and on its software path (SDL's software renderer converts): either
+// draws the frame, the painter's CPU reference paints the same frame.
+class WindowVideoTest : public DriverFixture, public ::testing::WithParamInterface<const char*> {
  protected:
   static void SetUpTestSuite() { display = new VirtualDisplay(); }
   static void TearDownTestSuite() {
@@ -59,11 +61,15 @@ class WindowVideoTest : public DriverFixture {
     DriverFixture::SetUp();
     ::setenv("DISPLAY", display->Name().c_str(), 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::setenv("COMPANION_RENDERER", GetParam(), 1);
     Boot();
     window = std::make_unique<DesktopWindow>(*runtime);
     std::string error;
     if (!window->Open(&error)) {
       GTEST_SKIP() << "no window on the virtual display " << display->Name() << ": " << error;
+    }
+    if (std::string(GetParam()) == "gles3") {
+      ASSERT_NE(window->Compositor(), nullptr) << "the window has no GPU path here";
     }
     auto& scenes = runtime->Loop().Scenes();
     video = &app::AgentVideo::AttachTo(scenes.ActiveScene(), 320, 320);
@@ -77,6 +83,7 @@ class WindowVideoTest : public DriverFixture {
     }
     window.reset();
     ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("COMPANION_RENDERER");
     DriverFixture::TearDown();
   }
 
@@ -99,7 +106,8 @@ class WindowVideoTest : public DriverFixture {
   platform::UiRect VideoBox() const {
     platform::FramePainter& painter = runtime->Painter();
     for (const auto& item : painter.Painted()) {
-      if (item.kind == platform::DisplayItem::Kind::Surface) {
+      if (item.kind == platform::DisplayItem::Kind::Surface ||
+          item.kind == platform::DisplayItem::Kind::GpuPicture) {
         const float d = painter.Density();
         return {item.bound.x * d, item.bound.y * d, item.bound.width * d, item.bound.height * d};
       }
@@ -109,6 +117,17 @@ class WindowVideoTest : public DriverFixture {
 
   Pixels WindowPixels() const {
     Pixels p;
+    if (platform::gpu::FrameCompositor* gpu = window->Compositor()) {
+      platform::ArgbImage image;
+      EXPECT_TRUE(gpu->ReadPixels(image));
+      p.width = image.Width();
+      p.height = image.Height();
+      for (int y = 0; y < p.height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(image.Row(y));
+        p.words.insert(p.words.end(), row, row + p.width);
+      }
+      return p;
+    }
     SDL_GetRendererOutputSize(window->Renderer(), &p.width, &p.height);
     p.words.resize(static_cast<size_t>(p.width) * static_cast<size_t>(p.height));
     EXPECT_EQ(SDL_RenderReadPixels(window->Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888,
@@ -148,8 +167,8 @@ class WindowVideoTest : public DriverFixture {
 VirtualDisplay* WindowVideoTest::display = nullptr;
 
 // For each rotation the window shows the "corners" pattern's red top left corner gone round
-// clockwise, and agrees with the screenshot's CPU reference within 2 per channel everywhere.
-TEST_F(WindowVideoTest, TheRendererDrawsTheFrameTurnedAndAgreesWithTheCpuReference) {
+// clockwise, and agrees with the CPU reference within 2 per channel everywhere.
+TEST_P(WindowVideoTest, TheRendererDrawsTheFrameTurnedAndAgreesWithTheCpuReference) {
   for (const auto& c : TurnedCorners::Cases()) {
     SCOPED_TRACE(c.rotation);
     Show(c.rotation);
@@ -188,24 +207,41 @@ TEST_F(WindowVideoTest, TheRendererDrawsTheFrameTurnedAndAgreesWithTheCpuReferen
   }
 }
 
-// The renderer's texture lives as long as the player's textures: filled again for each frame,
-// made again with them.
-TEST_F(WindowVideoTest, TheRenderersTextureIsMadeAgainOnlyWithThePlayersTextures) {
+// The renderer's textures live as long as the frames' geometry and line sizes: filled again for
+// each frame, made again when a line size changes. On the GPU there are three plane textures
+// (one upload each a frame); the software renderer has one planar texture.
+TEST_P(WindowVideoTest, TheRenderersTexturesAreMadeAgainOnlyWhenTheGeometryChanges) {
+  platform::gpu::FrameCompositor* gpu = window->Compositor();
+  YuvTextureSurface* surface = nullptr;
+  const uint64_t planes = gpu != nullptr ? 3 : 1;
+  const uint64_t madeBefore = gpu != nullptr ? gpu->PictureTexturesMade() : 0;
+  const uint64_t uploadsBefore = gpu != nullptr ? gpu->PictureUploads() : 0;
+  const auto made = [&] {
+    return gpu != nullptr ? gpu->PictureTexturesMade() - madeBefore : surface->TexturesMade();
+  };
+  const auto uploads = [&] {
+    return gpu != nullptr ? gpu->PictureUploads() - uploadsBefore : surface->Uploads();
+  };
   Show(0);
-  YuvTextureSurface* surface = Surface();
-  ASSERT_NE(surface, nullptr);
-  EXPECT_EQ(surface->TexturesMade(), 1u);
-  EXPECT_EQ(surface->Uploads(), 1u);
+  if (gpu == nullptr) {
+    surface = Surface();
+    ASSERT_NE(surface, nullptr);
+  }
+  EXPECT_EQ(made(), planes);
+  EXPECT_EQ(uploads(), planes);
   Show(0);
-  EXPECT_EQ(surface->TexturesMade(), 1u);
-  EXPECT_EQ(surface->Uploads(), 2u);
-  // An idle frame draws from the texture as it is.
+  EXPECT_EQ(made(), planes);
+  EXPECT_EQ(uploads(), 2 * planes);
+  // An idle frame draws from the textures as they are, or draws nothing.
   Frames(1);
-  EXPECT_EQ(surface->Uploads(), 2u);
+  EXPECT_EQ(uploads(), 2 * planes);
   Show(0, {320, 160, 160});
-  EXPECT_EQ(surface->TexturesMade(), 2u);
-  EXPECT_EQ(surface->Uploads(), 3u);
+  EXPECT_EQ(made(), 2 * planes);
+  EXPECT_EQ(uploads(), 3 * planes);
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, WindowVideoTest, ::testing::Values("gles3", "software"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace shell::testing
