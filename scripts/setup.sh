@@ -16,6 +16,7 @@ packages=(
   libicu-dev libsimdjson-dev
   libyuv-dev
   libsdl2-dev libcairo2-dev libpango1.0-dev fonts-noto-cjk xvfb
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
 )
 
 missing=()

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "DriverFixture.h"
 #include "PngProbe.h"
@@ -46,6 +50,12 @@ TEST_F(DriverVideo, FeedsAFrameToTheVideoElementAndSaysWhatThePlayerMadeOfIt) {
   EXPECT_EQ(tight["rect"], Json::array({360, 202.5}));
   EXPECT_EQ(tight["remade"], true);
 
+  // What a person sees does not move for a refused frame.
+  const auto bytes = [](const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  Ok({{"cmd", "screenshot"}, {"path", (folder / "before.png").string()}});
   EXPECT_EQ(Refused({{"cmd", "video"}, {"width", 640}, {"height", 360}, {"rotation", 45}}),
             "the frame is refused: the frame's rotation is 45 degrees, not 0, 90, 180 or 270");
   EXPECT_EQ(
@@ -56,6 +66,8 @@ TEST_F(DriverVideo, FeedsAFrameToTheVideoElementAndSaysWhatThePlayerMadeOfIt) {
   EXPECT_EQ(Refused({{"cmd", "video"}, {"width", 64}, {"height", 36}, {"pattern", "noise"}}),
             "no pattern named \"noise\" (\"corners\" or \"bars\")");
   EXPECT_EQ(Refused({{"cmd", "video"}, {"height", 36}}), "missing field \"width\"");
+  Ok({{"cmd", "screenshot"}, {"path", (folder / "after.png").string()}});
+  EXPECT_EQ(bytes(folder / "after.png"), bytes(folder / "before.png"));
   // The refused frames left the last good one.
   EXPECT_EQ(Ok({{"cmd", "video"}, {"width", 640}, {"height", 360}})["remade"], false);
 }

@@ -54,8 +54,10 @@ void main() {
   float luma = texelFetch(_YTex, ivec2(x, y), 0).r * 255.0 - 16.0;
   float u = texelFetch(_UTex, ivec2(x / 2, y / 2), 0).r * 255.0 - 128.0;
   float v = texelFetch(_VTex, ivec2(x / 2, y / 2), 0).r * 255.0 - 128.0;
+  // BT.601's coefficients in sixty-fourths, as the CPU reference holds them (its blue weight
+  // of 2.018 stops at 2), so that both give the same picture.
   float c = 1.164 * luma;
-  vec3 rgb = vec3(c + 1.596 * v, c - 0.391 * u - 0.813 * v, c + 2.018 * u) / 255.0;
+  vec3 rgb = vec3(c + 1.59375 * v, c - 0.390625 * u - 0.8125 * v, c + 2.0 * u) / 255.0;
   fragColor = vec4(clamp(rgb, 0.0, 1.0) * u_opacity, u_opacity);
 }
 )";
