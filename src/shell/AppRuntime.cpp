@@ -29,8 +29,8 @@
 #include "platform/uitree/Document.h"
 #include "session/SessionRecorder.h"
 #include "session/TurnLatency.h"
-#include "shell/ScreenOutput.h"
 #include "shell/SceneCatalog.h"
+#include "shell/ScreenOutput.h"
 #include "shell/ShellOptions.h"
 
 namespace shell {

@@ -72,13 +72,15 @@ TEST(CompanionExecutable, DrivenHeadlessItAnswersOnlyJsonLinesOnStandardOutputAn
 TEST(CompanionExecutable, WithoutGlItDrawsInSoftwareAfterOneWarning) {
   std::string pattern = (std::filesystem::temp_directory_path() / "companion-XXXXXX").string();
   const std::filesystem::path folder = ::mkdtemp(pattern.data());
-  std::ofstream(folder / "in.txt") << R"({"cmd": "step", "frames": 3})" << "\n"
-                                   << R"({"cmd": "display"})" << "\n"
-                                   << R"({"cmd": "screenshot", "path": ")"
-                                   << (folder / "shot.png").string() << "\"}\n"
-                                   << R"({"cmd": "screenshot", "path": ")"
-                                   << (folder / "shot.png").string() << "\"}\n"
-                                   << R"({"cmd": "quit"})" << "\n";
+  std::ofstream(folder / "in.txt")
+      << R"({"cmd": "step", "frames": 3})"
+      << "\n"
+      << R"({"cmd": "display"})"
+      << "\n"
+      << R"({"cmd": "screenshot", "path": ")" << (folder / "shot.png").string() << "\"}\n"
+      << R"({"cmd": "screenshot", "path": ")" << (folder / "shot.png").string() << "\"}\n"
+      << R"({"cmd": "quit"})"
+      << "\n";
   struct Case {
     const char* environment;
     const char* renderer;

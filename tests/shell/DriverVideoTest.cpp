@@ -101,9 +101,8 @@ TEST_F(DriverVideo, TheScreenshotShowsTheFrameTurnedByItsRotation) {
     // 4 : 3 in the 360 × 640 box, 360 across either way.
     EXPECT_EQ(b.width, 360);
     EXPECT_EQ(b.height, c.rotation % 180 == 0 ? 270 : 480);
-    shell::testing::TurnedCorners::Expect(c, static_cast<int>(b.x), static_cast<int>(b.y),
-                                          static_cast<int>(b.x + b.width) - 1,
-                                          static_cast<int>(b.y + b.height) - 1, 8,
-                                          [&](int x, int y) { return shot.At(x, y); });
+    shell::testing::TurnedCorners::Expect(
+        c, static_cast<int>(b.x), static_cast<int>(b.y), static_cast<int>(b.x + b.width) - 1,
+        static_cast<int>(b.y + b.height) - 1, 8, [&](int x, int y) { return shot.At(x, y); });
   }
 }

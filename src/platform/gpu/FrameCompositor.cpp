@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/gpu/GpuContext.h"
@@ -102,13 +103,20 @@ bool FrameCompositor::Compose(FramePainter& painter) {
   }
   const uint64_t sceneVersion = scene != nullptr ? scene->Version() : 0;
   const bool uiChanged = ui->Follow(painter);
-  if (composed && !uiChanged && clear == lastClear && shown == lastPictures &&
-      sceneVersion == lastSceneVersion) {
+  const bool restSame =
+      composed && clear == lastClear && shown == lastPictures && sceneVersion == lastSceneVersion;
+  if (restSame && !uiChanged) {
     return false;
   }
+  // When only the painted frame changed, only its damaged rectangle is drawn again: the rest of
+  // the framebuffer already holds it.
+  const PixelBox all{0, 0, width, height};
+  const PixelBox redrawn = restSame ? PixelBox{ui->LastUpload().x, ui->LastUpload().y,
+                                               ui->LastUpload().width, ui->LastUpload().height}
+                                    : all;
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width, height);
-  glDisable(GL_SCISSOR_TEST);
+  Scissor(redrawn);
   glDisable(GL_BLEND);
   glClearColor(clear.r * clear.a, clear.g * clear.a, clear.b * clear.a, clear.a);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -126,21 +134,23 @@ bool FrameCompositor::Compose(FramePainter& painter) {
     if (item.kind != DisplayItem::Kind::GpuPicture) {
       continue;
     }
+    PixelBox cut = redrawn;
     if (item.clipped) {
       const int x0 = static_cast<int>(std::floor(item.clip.x * density));
       const int y0 = static_cast<int>(std::floor(item.clip.y * density));
       const int x1 = static_cast<int>(std::ceil((item.clip.x + item.clip.width) * density));
       const int y1 = static_cast<int>(std::ceil((item.clip.y + item.clip.height) * density));
-      glEnable(GL_SCISSOR_TEST);
-      glScissor(x0, height - y1, x1 - x0, y1 - y0);
+      cut = cut.Intersect(PixelBox{x0, y0, x1 - x0, y1 - y0});
     }
+    Scissor(cut);
     pictures->Draw(item.material, ScreenToClip(item.matrix, painter.Width(), painter.Height()),
                    glm::vec2(item.width, item.height), item.opacity);
-    glDisable(GL_SCISSOR_TEST);
   }
   pictures->EndFrame();
+  Scissor(redrawn);
   ui->Draw();
   glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
   glFlush();
   composed = true;
   lastClear = clear;
@@ -148,6 +158,20 @@ bool FrameCompositor::Compose(FramePainter& painter) {
   lastSceneVersion = sceneVersion;
   ++composes;
   return true;
+}
+
+FrameCompositor::PixelBox FrameCompositor::PixelBox::Intersect(const PixelBox& other) const {
+  const int x0 = std::max(x, other.x);
+  const int y0 = std::max(y, other.y);
+  const int x1 = std::min(x + width, other.x + other.width);
+  const int y1 = std::min(y + height, other.y + other.height);
+  return PixelBox{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+void FrameCompositor::Scissor(const PixelBox& box) const {
+  // The box counts rows from the top, GL from the bottom.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(box.x, height - box.y - box.height, box.width, box.height);
 }
 
 void FrameCompositor::Present() {
@@ -160,8 +184,8 @@ void FrameCompositor::Present() {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
-  glBlitFramebuffer(0, 0, width, height, 0, 0, drawableWidth, drawableHeight,
-                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, drawableWidth, drawableHeight, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   context->Present();
 }

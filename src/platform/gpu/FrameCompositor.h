@@ -25,7 +25,8 @@ class YuvPictureDrawer;
 // screen's device pixels it clears with the camera's colour, draws the scene layer (3D
 // content), the pictures of the raw images (the YUV shader), and lays the painted frame over
 // them (its texture refreshed only where the painter damaged it). A frame that changes nothing
-// draws nothing. The window copies the result to its own framebuffer; screenshots read it back.
+// draws nothing; one where only the painted frame changed draws only its damaged rectangle. The
+// window copies the result to its own framebuffer; screenshots read it back.
 class FrameCompositor {
  public:
   // None, with what failed, when the context cannot be made current, a shader does not build or
@@ -64,6 +65,17 @@ class FrameCompositor {
   bool Start(std::string* error);
   // Makes the framebuffer `w` × `h` pixels when it is not.
   bool Resize(int w, int h);
+
+  // Device pixels, rows from the top.
+  struct PixelBox {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    PixelBox Intersect(const PixelBox& other) const;
+  };
+  // Draws only inside `box` from now on.
+  void Scissor(const PixelBox& box) const;
 
   // What a frame shows besides the painted texture; a frame equal to the last draws nothing.
   struct PictureState {

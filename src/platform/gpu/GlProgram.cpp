@@ -65,8 +65,7 @@ std::unique_ptr<GlProgram> GlProgram::Build(const std::string& name, const char*
   GLint linked = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &linked);
   if (linked != GL_TRUE) {
-    platform::Log::Error("gpu: the shaders of \"{0}\" do not link: {1}", name,
-                         ProgramLog(program));
+    platform::Log::Error("gpu: the shaders of \"{0}\" do not link: {1}", name, ProgramLog(program));
     *error = name + ": the shaders do not link";
     glDeleteProgram(program);
     return nullptr;

@@ -7,6 +7,11 @@
 namespace platform::gpu {
 
 void SdlGlContext::RequestAttributes() {
+  // SDL probes the display's GLX when it loads GL for a window, and the GL dispatcher refuses
+  // GLX on a thread that has an EGL context current (the headless one): it is put aside.
+  if (eglGetCurrentContext() != EGL_NO_CONTEXT) {
+    eglMakeCurrent(eglGetCurrentDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  }
   // EGL for the ES context on X11 too, so that the same GL library serves both contexts.
   SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
@@ -30,8 +35,8 @@ std::unique_ptr<SdlGlContext> SdlGlContext::Create(SDL_Window* window, std::stri
   }
   std::unique_ptr<SdlGlContext> context(new SdlGlContext(window, made));
   if (SDL_GL_MakeCurrent(window, made) != 0) {
-    *error = std::string("the window's OpenGL ES context cannot be made current: ") +
-             SDL_GetError();
+    *error =
+        std::string("the window's OpenGL ES context cannot be made current: ") + SDL_GetError();
     return nullptr;
   }
   int major = 0;

@@ -14,6 +14,7 @@ namespace platform::gpu {
 class SdlGlContext : public GpuContext {
  public:
   // Asks SDL for what this context needs; before the window is made (with SDL_WINDOW_OPENGL).
+  // Leaves the calling thread with no context current.
   static void RequestAttributes();
   // None, with what failed, when the window cannot have an OpenGL ES 3.0 context.
   static std::unique_ptr<SdlGlContext> Create(SDL_Window* window, std::string* error);

@@ -76,10 +76,11 @@ bool UiLayer::Follow(FramePainter& painter) {
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, stride / 4);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, area.x, area.y, area.width, area.height, GL_RGBA,
-                  GL_UNSIGNED_BYTE,
-                  pixels + static_cast<ptrdiff_t>(area.y) * stride + static_cast<ptrdiff_t>(area.x) * 4);
+  glTexSubImage2D(
+      GL_TEXTURE_2D, 0, area.x, area.y, area.width, area.height, GL_RGBA, GL_UNSIGNED_BYTE,
+      pixels + static_cast<ptrdiff_t>(area.y) * stride + static_cast<ptrdiff_t>(area.x) * 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  lastUpload = area;
   pixelsUploaded += static_cast<uint64_t>(area.width) * static_cast<uint64_t>(area.height);
   ++uploads;
   return true;

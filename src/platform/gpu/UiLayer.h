@@ -24,6 +24,8 @@ class UiLayer {
   // Draws the texture over the whole target (as large as the painter's surface).
   void Draw() const;
 
+  // What the last `Follow` that uploaded took, in device pixels (rows from the top).
+  const FramePainter::PixelRect& LastUpload() const { return lastUpload; }
   // Pixels uploaded in all, and the uploads that carried them.
   uint64_t PixelsUploaded() const { return pixelsUploaded; }
   uint64_t Uploads() const { return uploads; }
@@ -35,6 +37,7 @@ class UiLayer {
   unsigned texture = 0;
   int width = 0;
   int height = 0;
+  FramePainter::PixelRect lastUpload;
   uint64_t pixelsUploaded = 0;
   uint64_t uploads = 0;
 };

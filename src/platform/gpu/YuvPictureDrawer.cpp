@@ -148,7 +148,7 @@ uint64_t YuvPictureDrawer::Uploads() const {
   return sum;
 }
 
-const YuvPlanes* YuvPictureDrawer::PlanesOf(const Material& material) const {
+YuvPlanes* YuvPictureDrawer::PlanesOf(const Material& material) {
   const auto it = entries.find(&material);
   return it != entries.end() ? it->second.planes.get() : nullptr;
 }

@@ -36,8 +36,9 @@ class YuvPictureDrawer {
   // Summed over every material's planes.
   uint64_t TexturesMade() const;
   uint64_t Uploads() const;
-  // The planes of a material, if it is drawn.
-  const YuvPlanes* PlanesOf(const Material& material) const;
+  // The planes of a material, if it is drawn (a caller may bring them up to date ahead of a
+  // draw).
+  YuvPlanes* PlanesOf(const Material& material);
 
  private:
   explicit YuvPictureDrawer(std::unique_ptr<GlProgram> program);

@@ -17,9 +17,9 @@ YuvPlanes::~YuvPlanes() {
 }
 
 bool YuvPlanes::Follow(const Material& material) {
-  const std::array<std::shared_ptr<Texture2D>, 3> sources{
-      material.GetTexture(YuvShader::kYTex), material.GetTexture(YuvShader::kUTex),
-      material.GetTexture(YuvShader::kVTex)};
+  const std::array<std::shared_ptr<Texture2D>, 3> sources{material.GetTexture(YuvShader::kYTex),
+                                                          material.GetTexture(YuvShader::kUTex),
+                                                          material.GetTexture(YuvShader::kVTex)};
   for (const auto& source : sources) {
     if (!source || source->IsDestroyed() || source->Width() <= 0 || source->Height() <= 0) {
       return false;

@@ -13,11 +13,11 @@
 #include "platform/audio/HeadlessPlayback.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Time.h"
+#include "platform/gpu/FrameCompositor.h"
+#include "platform/gpu/SdlGlContext.h"
 #include "platform/log/Log.h"
 #include "platform/os/OsServices.h"
 #include "platform/paint/ElementSurface.h"
-#include "platform/gpu/FrameCompositor.h"
-#include "platform/gpu/SdlGlContext.h"
 #include "platform/paint/FramePainter.h"
 #include "platform/uitree/Document.h"
 #include "shell/AppRuntime.h"
@@ -142,9 +142,9 @@ bool DesktopWindow::Open(std::string* error) {
 
 bool DesktopWindow::OpenOnGpu(int width, int height, std::string* error) {
   platform::gpu::SdlGlContext::RequestAttributes();
-  window = SDL_CreateWindow("companion", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                            height,
-                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
+  window =
+      SDL_CreateWindow("companion", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
   if (window == nullptr) {
     *error = std::string("no OpenGL window: ") + SDL_GetError();
     return false;

@@ -52,7 +52,8 @@ class UiOnGpu : public GpuFixture {
 };
 
 // The painted frame is uploaded whole once, then only where the painter damaged it: a changed
-// bubble uploads its own region and nothing else; an idle frame uploads and draws nothing.
+// bubble uploads its own region and nothing else, and the frame drawn again only there is the
+// frame drawn whole; an idle frame uploads and draws nothing.
 TEST_F(UiOnGpu, OnlyTheDamagedRectanglesAreUploaded) {
   ASSERT_TRUE(Draw());
   const uint64_t whole = static_cast<uint64_t>(painter->PixelWidth()) * painter->PixelHeight();
@@ -70,6 +71,13 @@ TEST_F(UiOnGpu, OnlyTheDamagedRectanglesAreUploaded) {
   EXPECT_EQ(compositor->UiPixelsUploaded() - whole, changed);
   EXPECT_LT(changed, whole / 4);
   EXPECT_EQ(compositor->UiUploads(), 2u);
+
+  const ArgbImage partly = Read();
+  painter->Invalidate();
+  ASSERT_TRUE(Draw());
+  const ArgbImage again = Read();
+  EXPECT_TRUE(
+      std::equal(partly.Row(0), partly.Row(0) + partly.Stride() * partly.Height(), again.Row(0)));
 }
 
 // The GPU's frame is the software path's: the same pixels within rounding (the painted layer

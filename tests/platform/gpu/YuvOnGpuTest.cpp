@@ -134,8 +134,8 @@ TEST_F(YuvOnGpu, ThePictureIsTheCpuReferencesAtEveryRotationSizeAndColour) {
         for (int x = static_cast<int>(box.x) + 1; x < static_cast<int>(box.x + box.width) - 1;
              ++x) {
           for (int channel = 0; channel < 3; ++channel) {
-            worst = std::max(worst, std::abs(int{gpu.Row(y)[4 * x + channel]} -
-                                             int{cpuRow[4 * x + channel]}));
+            worst = std::max(
+                worst, std::abs(int{gpu.Row(y)[4 * x + channel]} - int{cpuRow[4 * x + channel]}));
           }
         }
       }
@@ -151,9 +151,8 @@ TEST_F(YuvOnGpu, ThePictureIsTheCpuReferencesAtEveryRotationSizeAndColour) {
 TEST_F(YuvOnGpu, PlaneTexturesAreMadeOncePerGeometryAndRefilledEachFrame) {
   Stream stream(64, 48, {80, 48, 48});
   const auto frame = [&] {
-    return Frame(
-        PictureItem(stream.material, 64, 48, 0, 120, 100, DisplayItem::Kind::GpuPicture),
-        DisplayItem::Kind::Backdrop);
+    return Frame(PictureItem(stream.material, 64, 48, 0, 120, 100, DisplayItem::Kind::GpuPicture),
+                 DisplayItem::Kind::Backdrop);
   };
   ASSERT_TRUE(Compose(frame()));
   EXPECT_EQ(compositor->PictureTexturesMade(), 3u);
@@ -178,9 +177,8 @@ TEST_F(YuvOnGpu, PlaneTexturesAreMadeOncePerGeometryAndRefilledEachFrame) {
 TEST_F(YuvOnGpu, ARefusedFrameLeavesThePictureAndTheSameFrameDrawsTheSamePixels) {
   Stream stream(64, 48, {64, 32, 32});
   const auto frame = [&] {
-    return Frame(
-        PictureItem(stream.material, 64, 48, 90, 120, 100, DisplayItem::Kind::GpuPicture),
-        DisplayItem::Kind::Backdrop);
+    return Frame(PictureItem(stream.material, 64, 48, 90, 120, 100, DisplayItem::Kind::GpuPicture),
+                 DisplayItem::Kind::Backdrop);
   };
   ASSERT_TRUE(Compose(frame()));
   const ArgbImage before = Read();
@@ -190,8 +188,8 @@ TEST_F(YuvOnGpu, ARefusedFrameLeavesThePictureAndTheSameFrameDrawsTheSamePixels)
   EXPECT_TRUE(Compose(frame()));
   const ArgbImage after = Read();
   ASSERT_EQ(after.Width(), before.Width());
-  EXPECT_TRUE(std::equal(before.Row(0), before.Row(0) + before.Stride() * before.Height(),
-                         after.Row(0)));
+  EXPECT_TRUE(
+      std::equal(before.Row(0), before.Row(0) + before.Stride() * before.Height(), after.Row(0)));
 }
 
 }  // namespace

@@ -42,7 +42,10 @@ constexpr int64_t kFrame = 1'000'000'000 / 60;
 class DesktopWindowTest : public DriverFixture {
  protected:
   // One X server for the suite.
-  static void SetUpTestSuite() { display = new VirtualDisplay(); }
+  static void SetUpTestSuite() {
+    KeepGlDriverLoaded();
+    display = new VirtualDisplay();
+  }
   static void TearDownTestSuite() {
     delete display;
     display = nullptr;

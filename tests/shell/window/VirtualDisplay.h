@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/gpu/EglSurfacelessContext.h"
+
 extern char** environ;
 
 namespace shell::testing {
@@ -73,5 +75,12 @@ class VirtualDisplay {
   pid_t pid = 0;
   std::string display;
 };
+
+// Holds Mesa's GL driver loaded for the rest of the process (the headless context keeps it):
+// a window's context alone unloads it when the window closes, and what the driver keeps for
+// the process is then reported as leaked from an unknown module, which no suppression can name.
+inline void KeepGlDriverLoaded() {
+  platform::gpu::EglSurfacelessContext::Shared(nullptr);
+}
 
 }  // namespace shell::testing

@@ -18,9 +18,9 @@
 #include "media/YUVPlayer.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/gpu/FrameCompositor.h"
 #include "platform/graphics/RawImage.h"
 #include "platform/paint/ElementSurface.h"
-#include "platform/gpu/FrameCompositor.h"
 #include "platform/paint/FramePainter.h"
 #include "shell/window/DesktopWindow.h"
 #include "shell/window/YuvTextureSurface.h"
@@ -48,7 +48,10 @@ struct Pixels {
 // draws the frame, the painter's CPU reference paints the same frame.
 class WindowVideoTest : public DriverFixture, public ::testing::WithParamInterface<const char*> {
  protected:
-  static void SetUpTestSuite() { display = new VirtualDisplay(); }
+  static void SetUpTestSuite() {
+    KeepGlDriverLoaded();
+    display = new VirtualDisplay();
+  }
   static void TearDownTestSuite() {
     delete display;
     display = nullptr;
