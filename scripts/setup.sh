@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential clang-16 libclang-rt-16-dev llvm-16 cmake ninja-build pkg-config git
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libtinygltf-dev
   nlohmann-json3-dev
   libcurl4-openssl-dev libssl-dev openssl ca-certificates
   libcpp-httplib-dev libsqlite3-dev

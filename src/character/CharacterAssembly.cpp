@@ -4,6 +4,7 @@
 #include "character/BlendShapeController.h"
 #include "character/ChangeOnboarding.h"
 #include "character/CharacterControllerAsset.h"
+#include "character/CharacterModelAsset.h"
 #include "character/CharacterStateController.h"
 #include "character/ChatModeOnboardSwitcher.h"
 #include "character/ChatModeSwitcher.h"
@@ -37,6 +38,11 @@ CharacterAssembly::Objects CharacterAssembly::Build(platform::Scene& scene) {
   o.animator->SetController(Controller());
   o.mesh = &o.character->AddComponent<platform::SkinnedMesh>(
       std::vector<std::string>{kMouthShape, kEyeShape});
+  // The 3D model and its clips; without it the flat figure stands in.
+  if (auto model = CharacterModelAsset::Load()) {
+    o.mesh->SetModel(model);
+    o.animator->SetClips(std::move(model));
+  }
   o.stateController = &o.character->AddComponent<CharacterStateController>();
   o.behaviourController = &o.character->AddComponent<BehaviourController>();
   o.chatModeSwitcher = &o.character->AddComponent<ChatModeSwitcher>();

@@ -8,10 +8,12 @@
 #include "character/ChangeOnboarding.h"
 #include "character/ChatModeOnboardSwitcher.h"
 #include "character/ChatModeSwitcher.h"
+#include "character/FaceActionController.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/audio/HeadlessPlayback.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Time.h"
 #include "platform/log/Log.h"
 #include "platform/os/Key.h"
 #include "platform/os/KeyboardHandle.h"
@@ -82,6 +84,7 @@ void Home::Start() {
     return;
   }
   CreateFadeOverlay();
+  agentVoice = std::make_unique<AgentVoice>(AppServices::Current().Playback());
   platform::MicrophonePermission& microphone = AppServices::Current().Os().Microphone();
   if (microphone.IsGranted()) {
     Log::Info("麦克风权限已授权");
@@ -90,6 +93,9 @@ void Home::Start() {
   }
   FindSceneObjects();
   BindElements();
+  if (faceActionController != nullptr) {
+    faceActionController->StartBlink();
+  }
 
   const auto* user = appManager != nullptr && appManager->GetUserData().has_value()
                          ? &*appManager->GetUserData()
@@ -116,6 +122,7 @@ void Home::FindSceneObjects() {
   if (platform::SceneObject* character = scenes.Find(kCharacterObject)) {
     behaviourController = character->GetComponent<BehaviourController>();
     chatModeSwitcher = character->GetComponent<ChatModeSwitcher>();
+    faceActionController = character->GetComponent<FaceActionController>();
   } else {
     Log::Error("场景中未找到对象 {0}", kCharacterObject);
   }
@@ -208,6 +215,25 @@ bool Home::OnInputKeyDown(int keyCode) {
 
 void Home::Update() {
   CheckKeyboard();
+  FollowAgentVoice();
+}
+
+void Home::FollowAgentVoice() {
+  if (!agentVoice) {
+    return;
+  }
+  const bool wasHeard = agentVoice->Heard();
+  const bool audible = rtcRoom != nullptr && rtcRoom->IsJoined() && !rtcRoom->AudioPaused();
+  const bool heard = agentVoice->Update(audible, platform::Time::Current().UnscaledNanos());
+  // Only the changes act, so a developer key that stopped the mouth is obeyed until the next.
+  if (heard == wasHeard || faceActionController == nullptr) {
+    return;
+  }
+  if (heard) {
+    faceActionController->StartMouthFlap();
+  } else {
+    faceActionController->StopMouthFlap();
+  }
 }
 
 void Home::CheckKeyboard() {
@@ -228,7 +254,8 @@ void Home::CheckKeyboard() {
 void Home::StartOnboarding() {
   Show(guideIcon);
   audioSource = &GetSceneObject().AddComponent<platform::AudioPlayer>();
-  audioSource->SetOutput(&AppServices::Current().Playback());
+  // Counted apart on its way to the speaker, so the loop never passes for the agent's voice.
+  audioSource->SetOutput(&agentVoice->ScreenSounds());
   audioSource->clip = myClip;
   audioSource->loop = true;
   audioSource->Play();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "conversation/AgentVoice.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/RoutineHandle.h"
@@ -36,6 +37,7 @@ struct SubtitleData;
 struct TextUpdateMessage;
 class ChatModeOnboardSwitcher;
 class ChatModeSwitcher;
+class FaceActionController;
 class UIAnimationManager;
 
 // The main screen's controller: idle, voice and text conversation (with an onboarding variant),
@@ -79,6 +81,9 @@ class Home : public platform::Component {
   ChatModeSwitcher* chatModeSwitcher = nullptr;
   ChatModeOnboardSwitcher* onboardingChatModeSwitcher = nullptr;
   ChangeOnboarding* changeOnboarding = nullptr;
+  // The character's face: it blinks while the screen is open and moves its mouth while the
+  // agent's voice is heard.
+  FaceActionController* faceActionController = nullptr;
 
   int32_t userId = 0;
   std::string accessToken;
@@ -184,6 +189,9 @@ class Home : public platform::Component {
   void FindSceneObjects();
   void BindElements();
   void StartOnboarding();
+  // Switches the mouth on and off as the agent's voice starts and stops being heard; the face's
+  // own switches (its developer keys) act in between.
+  void FollowAgentVoice();
   bool ShowLoadingToastIfSettling();
   // The voice panel: opened or closed by width and fade; `onOpened` runs when it has settled.
   void MovePanel(bool open, Callback onSettled);
@@ -209,6 +217,7 @@ class Home : public platform::Component {
   platform::RoutineHandle directStartRoutine;
   platform::RoutineHandle panelRoutine;
   std::shared_ptr<platform::Sequence> fadeSequence;
+  std::unique_ptr<AgentVoice> agentVoice;
 };
 
 }  // namespace app

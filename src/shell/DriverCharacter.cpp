@@ -11,6 +11,7 @@
 #include "shell/AppRuntime.h"
 #include "shell/DriverError.h"
 #include "shell/DriverFields.h"
+#include "shell/ScreenOutput.h"
 
 namespace shell {
 
@@ -24,6 +25,21 @@ DriverCharacter::Json Weight(const platform::SkinnedMesh* mesh, const char* shap
   const int index = mesh != nullptr ? mesh->GetBlendShapeIndex(shape) : -1;
   return index >= 0 ? DriverCharacter::Json(mesh->GetBlendShapeWeight(index))
                     : DriverCharacter::Json(nullptr);
+}
+
+// What the animator's first layer plays from the model's clips; null without clips.
+DriverCharacter::Json Clip(const platform::Animator* animator) {
+  if (animator == nullptr || animator->Clips() == nullptr) {
+    return nullptr;
+  }
+  const platform::Animator::ClipPlay play = animator->CurrentClipPlay();
+  DriverCharacter::Json clip{{"name", play.clip}, {"time", play.normalizedTime}};
+  if (play.inTransition) {
+    clip["next"] = play.nextClip;
+    clip["next_time"] = play.nextNormalizedTime;
+    clip["weight"] = play.weight;
+  }
+  return clip;
 }
 
 }  // namespace
@@ -49,11 +65,15 @@ DriverCharacter::Json DriverCharacter::Describe(AppRuntime& runtime, const Drive
                         : Json();
   answer["param"] = animator != nullptr ? Json(animator->GetInteger("State")) : Json();
   answer["animator_state"] = animator != nullptr ? Json(animator->GetCurrentStateName(0)) : Json();
+  answer["clip"] = Clip(animator);
   answer["scale"] = transform != nullptr ? Vector(transform->LocalScale()) : Json();
   answer["position"] = transform != nullptr ? Vector(transform->LocalPosition()) : Json();
   answer["blink"] = Weight(mesh, app::CharacterAssembly::kEyeShape);
   answer["mouth"] = Weight(mesh, app::CharacterAssembly::kMouthShape);
   answer["text_layout"] = layout != nullptr && layout->isTextMode;
+  // The 3D model draws where the GPU composes the frame; elsewhere the flat figure stands in.
+  answer["rendered"] = mesh != nullptr && mesh->Model() != nullptr && mesh->IsActiveAndEnabled() &&
+                       runtime.Screen().Compositor() != nullptr;
   return answer;
 }
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gpu/CharacterLayer.h"
 #include "platform/gpu/GpuContext.h"
-#include "platform/gpu/SceneLayer.h"
 #include "platform/gpu/ScreenToClip.h"
 #include "platform/gpu/UiLayer.h"
 #include "platform/gpu/YuvPictureDrawer.h"
@@ -34,6 +34,7 @@ FrameCompositor::~FrameCompositor() {
   }
   ui.reset();
   pictures.reset();
+  characters.reset();
   if (framebuffer != 0) {
     glDeleteFramebuffers(1, &framebuffer);
   }
@@ -56,6 +57,10 @@ bool FrameCompositor::Start(std::string* error) {
   }
   pictures = YuvPictureDrawer::Create(error);
   if (!pictures) {
+    return false;
+  }
+  characters = CharacterLayer::Create(error);
+  if (!characters) {
     return false;
   }
   // Every draw numbers its own vertices; ES 3.0 still wants a vertex array bound.
@@ -101,7 +106,7 @@ bool FrameCompositor::Compose(FramePainter& painter) {
                                    item.matrix, item.opacity});
     }
   }
-  const uint64_t sceneVersion = scene != nullptr ? scene->Version() : 0;
+  const uint64_t sceneVersion = characters->Prepare(width, height);
   const bool uiChanged = ui->Follow(painter);
   const bool restSame =
       composed && clear == lastClear && shown == lastPictures && sceneVersion == lastSceneVersion;
@@ -120,12 +125,10 @@ bool FrameCompositor::Compose(FramePainter& painter) {
   glDisable(GL_BLEND);
   glClearColor(clear.r * clear.a, clear.g * clear.a, clear.b * clear.a, clear.a);
   glClear(GL_COLOR_BUFFER_BIT);
-  if (scene != nullptr) {
-    scene->Draw(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, width, height);
-    glBindVertexArray(vertexArray);
-  }
+  characters->Draw(framebuffer, width, height, clear);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, width, height);
+  glBindVertexArray(vertexArray);
   // Premultiplied colours throughout, as the painter's.
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

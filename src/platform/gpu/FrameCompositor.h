@@ -16,14 +16,14 @@ class Material;
 
 namespace platform::gpu {
 
+class CharacterLayer;
 class GpuContext;
-class SceneLayer;
 class UiLayer;
 class YuvPictureDrawer;
 
 // The frame on the GPU, the same in a window and headless: into a framebuffer object of the
-// screen's device pixels it clears with the camera's colour, draws the scene layer (3D
-// content), the pictures of the raw images (the YUV shader), and lays the painted frame over
+// screen's device pixels it clears with the camera's colour, draws the scene layer (the 3D
+// characters), the pictures of the raw images (the YUV shader), and lays the painted frame over
 // them (its texture refreshed only where the painter damaged it). A frame that changes nothing
 // draws nothing; one where only the painted frame changed draws only its damaged rectangle. The
 // window copies the result to its own framebuffer; screenshots read it back.
@@ -38,8 +38,8 @@ class FrameCompositor {
   FrameCompositor& operator=(const FrameCompositor&) = delete;
 
   GpuContext& Context() const { return *context; }
-  // The layer under the painted frame; none by default. Not owned.
-  void SetSceneLayer(SceneLayer* layer) { scene = layer; }
+  // The scene layer: the skinned meshes' 3D models.
+  const CharacterLayer& Characters() const { return *characters; }
 
   // Composes the painter's last paint (recorded with pictures on the GPU); true when it drew.
   bool Compose(FramePainter& painter);
@@ -89,7 +89,7 @@ class FrameCompositor {
   std::shared_ptr<GpuContext> context;
   std::unique_ptr<UiLayer> ui;
   std::unique_ptr<YuvPictureDrawer> pictures;
-  SceneLayer* scene = nullptr;
+  std::unique_ptr<CharacterLayer> characters;
   unsigned framebuffer = 0;
   unsigned colour = 0;
   unsigned vertexArray = 0;

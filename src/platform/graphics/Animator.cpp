@@ -1,15 +1,30 @@
 #include "platform/graphics/Animator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
+#include "platform/graphics/SkinnedModel.h"
 #include "platform/log/Log.h"
 
 namespace platform {
 
 namespace {
+
 const std::string kNoName;
+
+// Lengths and durations are floats: rounded to whole microseconds first, so that 0.1 is
+// 100 ms exactly and not the float's 100.0000015 ms.
+int64_t SecondsToNanos(double seconds) {
+  return seconds > 0 ? std::llround(seconds * 1e6) * 1000 : 0;
+}
+
+float Share(int64_t part, int64_t whole) {
+  return whole > 0 ? static_cast<float>(static_cast<double>(part) / static_cast<double>(whole))
+                   : 0.0f;
+}
+
 }  // namespace
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> value) {
@@ -27,6 +42,72 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> value) {
     state.current = layer.defaultState;
     layers.push_back(state);
   }
+  SetClips(clipSource);
+}
+
+void Animator::SetClips(std::shared_ptr<const SkinnedModel> model) {
+  clipSource = std::move(model);
+  stateClips.clear();
+  if (!clipSource || !controller || controller->Layers().empty()) {
+    return;
+  }
+  for (const auto& state : controller->Layers()[0].states) {
+    const auto clip = clipSource->FindClip(state.name);
+    stateClips.push_back(clip.get());
+  }
+}
+
+const AnimationClip* Animator::ClipOf(int state) const {
+  return state >= 0 && static_cast<size_t>(state) < stateClips.size() ? stateClips[state] : nullptr;
+}
+
+float Animator::ClipShare(int state, int64_t nanos) const {
+  const int64_t length = SecondsToNanos(controller->Layers()[0].states[state].length);
+  if (length <= 0) {
+    return 0.0f;
+  }
+  // Every state's clip loops.
+  return Share(nanos % length, length);
+}
+
+bool Animator::SamplePose(Pose& pose) const {
+  if (!clipSource || layers.empty()) {
+    return false;
+  }
+  const LayerState& state = layers[0];
+  Pose current = clipSource->skeleton.RestPose();
+  if (const AnimationClip* clip = ClipOf(state.current)) {
+    clip->Sample(ClipShare(state.current, state.time) * clip->Length(), current);
+  }
+  if (state.next < 0) {
+    pose = std::move(current);
+    return true;
+  }
+  Pose next = clipSource->skeleton.RestPose();
+  if (const AnimationClip* clip = ClipOf(state.next)) {
+    clip->Sample(ClipShare(state.next, state.nextTime) * clip->Length(), next);
+  }
+  BlendPoses(current, next, TransitionProgress(0), pose);
+  return true;
+}
+
+Animator::ClipPlay Animator::CurrentClipPlay() const {
+  ClipPlay play;
+  if (!controller || layers.empty()) {
+    return play;
+  }
+  const LayerState& state = layers[0];
+  const AnimationClip* clip = ClipOf(state.current);
+  play.clip = clip != nullptr ? clip->Name() : "";
+  play.normalizedTime = ClipShare(state.current, state.time);
+  if (state.next >= 0) {
+    const AnimationClip* next = ClipOf(state.next);
+    play.inTransition = true;
+    play.nextClip = next != nullptr ? next->Name() : "";
+    play.nextNormalizedTime = ClipShare(state.next, state.nextTime);
+    play.weight = TransitionProgress(0);
+  }
+  return play;
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
@@ -62,7 +143,8 @@ void Animator::CrossFade(std::string_view stateName, float normalizedDuration, i
     state.next = target;
     state.nextTime = 0;
     state.transitionElapsed = 0;
-    state.transitionDuration = normalizedDuration * definition.states[state.current].length;
+    state.transitionDuration = SecondsToNanos(static_cast<double>(normalizedDuration) *
+                                              definition.states[state.current].length);
     return;
   }
   Log::Warning("Animator of {0} has no state {1}", GetSceneObject().Name(), stateName);
@@ -82,7 +164,7 @@ Animator::StateInfo Animator::GetCurrentStateInfo(int layer) const {
   }
   const LayerState& state = layers[layer];
   const auto& current = definition->states[state.current];
-  return {&current.name, current.length, state.time / current.length};
+  return {&current.name, current.length, Share(state.time, SecondsToNanos(current.length))};
 }
 
 const std::string& Animator::GetCurrentStateName(int layer) const {
@@ -100,7 +182,8 @@ const std::string& Animator::GetNextStateName(int layer) const {
 }
 
 float Animator::TransitionDuration(int layer) const {
-  return IsInTransition(layer) ? layers[layer].transitionDuration : 0.0f;
+  return IsInTransition(layer) ? Share(layers[layer].transitionDuration, Time::kNanosPerSecond)
+                               : 0.0f;
 }
 
 float Animator::TransitionProgress(int layer) const {
@@ -111,19 +194,23 @@ float Animator::TransitionProgress(int layer) const {
   if (state.transitionDuration <= 0) {
     return 1.0f;
   }
-  return std::clamp(state.transitionElapsed / state.transitionDuration, 0.0f, 1.0f);
+  return std::clamp(Share(state.transitionElapsed, state.transitionDuration), 0.0f, 1.0f);
 }
 
 void Animator::Update() {
-  Step(Time::Current().DeltaTime());
+  StepNanos(Time::Current().DeltaNanos());
 }
 
 void Animator::Step(float seconds) {
+  StepNanos(Time::SecondsToFrameNanos(seconds));
+}
+
+void Animator::StepNanos(int64_t nanos) {
   if (!controller) {
     return;
   }
   for (size_t i = 0; i < layers.size(); ++i) {
-    StepLayer(controller->Layers()[i], layers[i], seconds);
+    StepLayer(controller->Layers()[i], layers[i], nanos);
   }
 }
 
@@ -152,24 +239,24 @@ bool Animator::ConditionsHold(const AnimatorController::Transition& transition) 
   return true;
 }
 
-void Animator::StepLayer(const AnimatorController::Layer& layer, LayerState& state, float seconds) {
+void Animator::StepLayer(const AnimatorController::Layer& layer, LayerState& state, int64_t nanos) {
   if (state.next < 0) {
     for (const auto& transition : layer.states[state.current].transitions) {
       if (ConditionsHold(transition)) {
         state.next = transition.to;
         state.nextTime = 0;
         state.transitionElapsed = 0;
-        state.transitionDuration = transition.duration;
+        state.transitionDuration = SecondsToNanos(transition.duration);
         break;
       }
     }
   }
-  state.time += seconds;
+  state.time += nanos;
   if (state.next < 0) {
     return;
   }
-  state.nextTime += seconds;
-  state.transitionElapsed += seconds;
+  state.nextTime += nanos;
+  state.transitionElapsed += nanos;
   if (state.transitionElapsed >= state.transitionDuration) {
     state.current = state.next;
     state.time = state.nextTime;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "platform/engine/Component.h"
 
 namespace platform {
+
+struct SkinnedModel;
 
 // A skinned mesh's blend shapes (morph targets): their names and weights. Every weight write
 // is counted, since each one costs a mesh update.
@@ -31,7 +34,13 @@ class SkinnedMesh : public Component {
 
   uint64_t WeightWriteCount() const { return weightWrites; }
 
+  // The 3D model it draws (its morph targets take the weights of the shapes of the same names,
+  // 0..100 as 0..1); none: the mesh has no model and the flat figure stands in.
+  const std::shared_ptr<const SkinnedModel>& Model() const { return model; }
+  void SetModel(std::shared_ptr<const SkinnedModel> value) { model = std::move(value); }
+
  private:
+  std::shared_ptr<const SkinnedModel> model;
   std::vector<std::string> names;
   std::vector<float> weights;
   uint64_t weightWrites = 0;

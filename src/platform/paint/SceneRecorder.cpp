@@ -108,7 +108,8 @@ void SceneRecorder::RecordBackdrop(const SceneManager* scenes, Pictures pictures
     PushCentred(list, std::move(item), at, size, width, height);
   }
   for (const SkinnedMesh* mesh : scenes->FindComponents<SkinnedMesh>()) {
-    if (!mesh->IsActiveAndEnabled()) {
+    // On the GPU a mesh with a 3D model is drawn as that; the flat figure stands in otherwise.
+    if (!mesh->IsActiveAndEnabled() || (pictures == Pictures::OnGpu && mesh->Model())) {
       continue;
     }
     SceneObject& object = mesh->GetSceneObject();
