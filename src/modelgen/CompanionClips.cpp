@@ -83,10 +83,11 @@ Pose Listening(const PoseSolver& solver, float t) {
   Pose pose;
   const float nod = 0.5f - 0.5f * std::cos(kTau * t / (kLength / 2.0f));
   pose[Joint::Hips] = Turn(1.0f, 0.0f, 0.6f * Wave(t, kLength));
-  pose[Joint::Spine] = Turn(4.0f, 0.0f, 0.0f);
-  pose[Joint::Chest] = Turn(4.0f + 0.6f * Wave(t, kLength), 0.0f, 0.0f);
-  pose[Joint::Neck] = Turn(2.0f, 0.0f, 2.0f);
-  pose[Joint::Head] = Turn(2.0f + 7.0f * nod, -5.0f, 9.0f);
+  // A small lean: the camera looks down on the figure, and a deeper one hides the face.
+  pose[Joint::Spine] = Turn(2.0f, 0.0f, 0.0f);
+  pose[Joint::Chest] = Turn(2.0f + 0.6f * Wave(t, kLength), 0.0f, 0.0f);
+  pose[Joint::Neck] = Turn(-1.0f, 0.0f, 2.0f);
+  pose[Joint::Head] = Turn(-3.0f + 6.0f * nod, -5.0f, 9.0f);
   RelaxArms(pose, 0.0f);
   solver.PlantFeet(pose);
   // Hands loosely together in front.
