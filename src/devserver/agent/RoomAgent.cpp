@@ -199,8 +199,9 @@ void RoomAgent::Apply(const SpokenReply::Step& step) {
 }
 
 void RoomAgent::Finish(int64_t at) {
-  SendStage(AgentMessages::Stage::Replied, at);
+  // Stored before it is announced: a client that reads the history on the stage change finds it.
   StoreReply();
+  SendStage(AgentMessages::Stage::Replied, at);
   spoken.reset();
   idleSince = at;
   phase = Phase::Idle;
@@ -223,9 +224,9 @@ void RoomAgent::Finish(int64_t at) {
 
 void RoomAgent::Interrupt(int64_t now) {
   if (phase == Phase::Speaking && spoken->Begun()) {
+    StoreReply();
     SendStage(AgentMessages::Stage::Interrupted, now);
     Send(AgentMessages::TextUpdate(spoken->Said(), spoken->StartedAt()));
-    StoreReply();
   }
   // A reply still being thought of is dropped: nothing of it has been said.
   spoken.reset();
