@@ -1,5 +1,6 @@
 #include "conversation/Home.h"
 
+#include "conversation/ChatListFade.h"
 #include "conversation/ElementLook.h"
 
 #include "app/AppServices.h"
@@ -216,6 +217,9 @@ bool Home::OnInputKeyDown(int keyCode) {
 void Home::Update() {
   CheckKeyboard();
   FollowAgentVoice();
+  if (chatScrollView != nullptr && chatScrollView->VisibleInHierarchy()) {
+    ChatListFade::Apply(*chatScrollView);
+  }
 }
 
 void Home::FollowAgentVoice() {

@@ -15,6 +15,7 @@
 #include "net/NetworkManager.h"
 #include "platform/engine/Attempt.h"
 #include "platform/log/Log.h"
+#include "platform/os/KeyboardHandle.h"
 #include "platform/os/OsServices.h"
 #include "platform/text/UnicodeText.h"
 #include "platform/uitree/Label.h"
@@ -114,9 +115,21 @@ void Home::SendMessage() {
 
 void Home::OnClickSend() {
   Log::Info("Click Send!");
+  const bool blank =
+      inputField == nullptr || platform::UnicodeText::IsNullOrWhiteSpace(inputField->Value());
   SendMessage();
   if (inputField != nullptr) {
     inputField->SetValue("");
+  }
+  // A sent message ends the editing: the keyboard goes down, as after its own done key.
+  if (!blank && keyboard != nullptr) {
+    if (keyboard->Active()) {
+      keyboard->Finish(platform::KeyboardHandle::Status::LostFocus);
+    }
+    keyboard.reset();
+    if (inputField != nullptr) {
+      inputField->Blur();
+    }
   }
 }
 

@@ -249,30 +249,64 @@ void UiRecorder::RecordText(Element& element, const Frame& frame) {
   item.textX = left + (item.look.width >= 0 ? 0 : (contentWidth - textWidth) * share);
   item.textY = top + (contentHeight - textHeight) * VerticalShare(s.textAlign);
 
+  // A single-line field scrolls its text sideways so that the caret stays in view, cut to its
+  // box; the rest of a field's text is hidden, not drawn over its neighbours.
+  Frame shown = frame;
+  const bool scrolls = field != nullptr && !item.look.wrap;
+  if (scrolls) {
+    PangoRectangle at;
+    pango_layout_get_cursor_pos(layout, static_cast<int>(field->Caret()), &at, nullptr);
+    const float caretX = static_cast<float>(at.x) / PANGO_SCALE;
+    const float scroll = std::max(0.0f, caretX + 2 - contentWidth);
+    item.textX -= scroll;
+    const UiRect box = frame.matrix.MapBound(UiRect{0, 0, r.width, r.height});
+    shown.clip = frame.clipped ? Intersect(frame.clip, box) : box;
+    shown.clipped = true;
+    if (shown.clip.width <= 0 || shown.clip.height <= 0) {
+      return;
+    }
+  }
   UiRect local{item.textX + static_cast<float>(ink.x) / PANGO_SCALE,
                item.textY + static_cast<float>(ink.y) / PANGO_SCALE,
                static_cast<float>(ink.width) / PANGO_SCALE,
                static_cast<float>(ink.height) / PANGO_SCALE};
   if (caret) {
+    const size_t from = std::min(field->Caret(), field->Anchor());
+    const size_t to = std::max(field->Caret(), field->Anchor());
+    if (from != to && !item.look.wrap) {
+      PangoRectangle start;
+      PangoRectangle end;
+      pango_layout_index_to_pos(layout, static_cast<int>(from), &start);
+      pango_layout_index_to_pos(layout, static_cast<int>(to), &end);
+      DisplayItem selection;
+      selection.kind = DisplayItem::Kind::Box;
+      selection.background = StyleColor{0.29f, 0.48f, 0.97f, 0.3f};
+      selection.width = static_cast<float>(end.x - start.x) / PANGO_SCALE;
+      selection.height = textHeight;
+      const float x = item.textX + static_cast<float>(start.x) / PANGO_SCALE;
+      Frame band = shown;
+      band.matrix = shown.matrix.Then(Affine::Translation(x, item.textY));
+      Push(std::move(selection), band, UiRect{0, 0, selection.width, textHeight});
+    }
     PangoRectangle strong;
-    pango_layout_get_cursor_pos(layout, static_cast<int>(item.text.size()), &strong, nullptr);
+    pango_layout_get_cursor_pos(layout, static_cast<int>(field->Caret()), &strong, nullptr);
     DisplayItem caretItem;
     caretItem.kind = DisplayItem::Kind::Caret;
     caretItem.color = item.color;
     caretItem.width = 2;
     caretItem.height = static_cast<float>(strong.height) / PANGO_SCALE;
-    Frame at = frame;
-    at.matrix = frame.matrix.Then(
+    Frame at = shown;
+    at.matrix = shown.matrix.Then(
         Affine::Translation(item.textX + static_cast<float>(strong.x) / PANGO_SCALE - 1,
                             item.textY + static_cast<float>(strong.y) / PANGO_SCALE));
     if (!item.text.empty()) {
-      Push(item, frame, local);
+      Push(item, shown, local);
     }
     const UiRect caretBox{0, 0, caretItem.width, caretItem.height};
     Push(std::move(caretItem), at, caretBox);
     return;
   }
-  Push(std::move(item), frame, local);
+  Push(std::move(item), shown, local);
 }
 
 }  // namespace platform

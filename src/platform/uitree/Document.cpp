@@ -15,6 +15,7 @@
 #include "platform/uitree/StyleResolver.h"
 #include "platform/uitree/StyleSheet.h"
 #include "platform/uitree/TextField.h"
+#include "platform/uitree/UiInput.h"
 
 namespace platform {
 
@@ -343,17 +344,39 @@ void Document::PointerUpOn(Element* target, float x, float y) {
   }
 }
 
-void Document::KeyDown(int keyCode, char32_t character) {
+void Document::KeyDown(int keyCode, char32_t character, bool shift) {
   Element* target = focus.Focused() != nullptr ? focus.Focused() : root.get();
   auto keep = target->weak_from_this().lock();
-  KeyDownEvent key(keyCode, character);
+  KeyDownEvent key(keyCode, character, shift);
   target->SendEvent(key);
 }
 
 void Document::TextInput(std::string_view text) {
   if (auto* field = dynamic_cast<TextField*>(focus.Focused())) {
-    field->SetValue(field->Value() + std::string(text));
+    field->Insert(text);
   }
+}
+
+bool Document::FocusNextField(bool backward) {
+  std::vector<TextField*> fields;
+  for (TextField* field : root->FindAll<TextField>()) {
+    if (UiInput::CheckActionable(*field) == UiActionResult::Done) {
+      fields.push_back(field);
+    }
+  }
+  if (fields.empty()) {
+    return false;
+  }
+  const auto at = std::find(fields.begin(), fields.end(), focus.Focused());
+  size_t next = 0;
+  if (at == fields.end()) {
+    next = backward ? fields.size() - 1 : 0;
+  } else {
+    const auto index = static_cast<size_t>(at - fields.begin());
+    next = backward ? (index + fields.size() - 1) % fields.size() : (index + 1) % fields.size();
+  }
+  SetFocus(fields[next]);
+  return true;
 }
 
 }  // namespace platform

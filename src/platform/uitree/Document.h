@@ -83,9 +83,12 @@ class Document {
   // The pointer over the element itself, whatever covers it; null as PointerLeave.
   void HoverElement(Element* element);
   // To the focused element, or the root when none has focus.
-  void KeyDown(int keyCode, char32_t character = 0);
-  // Text typed into the focused text field.
+  void KeyDown(int keyCode, char32_t character = 0, bool shift = false);
+  // Text typed into the focused text field, at its caret.
   void TextInput(std::string_view text);
+  // Tab and Shift+Tab: focus to the next (or previous) text field a person could type into, in
+  // the document's order, round at the ends. False when there is none.
+  bool FocusNextField(bool backward);
 
   DocumentScheduler& Scheduler() { return scheduler; }
 

@@ -135,17 +135,27 @@ UiActionResult UiInput::Type(Element& element, std::string_view text) {
   return UiActionResult::Done;
 }
 
-void UiInput::PressKey(int keyCode, char32_t character) {
+void UiInput::PressKey(int keyCode, char32_t character, bool shift) {
   const auto& documents = Document::Live();
   for (auto it = documents.rbegin(); it != documents.rend(); ++it) {
     if ((*it)->FocusedElement() != nullptr) {
-      (*it)->KeyDown(keyCode, character);
+      (*it)->KeyDown(keyCode, character, shift);
       return;
     }
   }
   if (!documents.empty()) {
-    documents.back()->KeyDown(keyCode, character);
+    documents.back()->KeyDown(keyCode, character, shift);
   }
+}
+
+TextField* UiInput::FocusedField() {
+  const auto& documents = Document::Live();
+  for (auto it = documents.rbegin(); it != documents.rend(); ++it) {
+    if (Element* focused = (*it)->FocusedElement()) {
+      return dynamic_cast<TextField*>(focused);
+    }
+  }
+  return nullptr;
 }
 
 std::optional<std::string> UiInput::Text(const Element& element) {

@@ -12,6 +12,7 @@ namespace platform {
 
 class Document;
 class Element;
+class TextField;
 
 enum class UiActionResult { Done, NotFound, NotInDocument, Hidden, Disabled, WrongType };
 
@@ -58,7 +59,9 @@ class UiInput {
   static UiActionResult Type(Element& element, std::string_view text);
   // A key press to the focused element of the document that has focus (or the newest
   // document's root).
-  static void PressKey(int keyCode, char32_t character = 0);
+  static void PressKey(int keyCode, char32_t character = 0, bool shift = false);
+  // The text field that has focus in the newest document holding a focus; null when none.
+  static TextField* FocusedField();
   // A window's pointer at a position of the document it shows: moving sets what is hovered,
   // down makes what it lands on active (and focuses, and is half of a click), up ends it.
   static void PointerMove(Document& document, float x, float y);

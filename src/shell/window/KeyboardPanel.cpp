@@ -1,5 +1,7 @@
 #include "shell/window/KeyboardPanel.h"
 
+#include <string>
+
 #include "platform/os/KeyboardHandle.h"
 #include "platform/os/OnScreenKeyboard.h"
 #include "platform/text/Utf8.h"
@@ -20,11 +22,12 @@ constexpr const char* kSheet = R"(
   background-color: #F2F2F4; border-top-width: 1px; border-top-color: #D8D8DC;
 }
 .keyboard-panel__text {
-  flex-grow: 1; flex-shrink: 1; font-size: 15px; color: #1E1E22;
+  width: 0; flex-grow: 1; flex-shrink: 1; font-size: 15px; color: #1E1E22;
   white-space: nowrap; text-overflow: ellipsis; overflow: hidden;
 }
 .keyboard-panel__done {
-  width: 72px; height: 40px; border-radius: 8px; margin-left: 8px;
+  width: 72px; height: 40px; border-radius: 8px; margin-left: 8px; flex-shrink: 0;
+  white-space: nowrap;
   background-color: #4A7BF7; color: #FFFFFF; font-size: 15px; text-align: middle-center;
 }
 .keyboard-panel__done:active { background-color: #3A63CC; }
@@ -38,7 +41,7 @@ KeyboardPanel::KeyboardPanel() : document(std::make_unique<platform::Document>()
   bar->AddClass("keyboard-panel");
   text = bar->Add(std::make_shared<platform::Label>());
   text->AddClass("keyboard-panel__text");
-  done = bar->Add(std::make_shared<platform::Button>("done"));
+  done = bar->Add(std::make_shared<platform::Button>("完成"));
   done->SetName(kDoneName);
   done->AddClass("keyboard-panel__done");
   done->OnClicked([this] { Finish(true); });
@@ -71,6 +74,13 @@ bool KeyboardPanel::Type(std::string_view typed) {
   handle->SetText(handle->Text() + std::string(typed));
   ShowText();
   return true;
+}
+
+void KeyboardPanel::Mirror(const std::string& fieldText) {
+  if (Shown() && handle->Text() != fieldText) {
+    handle->SetText(fieldText);
+    ShowText();
+  }
 }
 
 bool KeyboardPanel::Backspace() {

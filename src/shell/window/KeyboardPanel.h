@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -15,8 +16,8 @@ struct UiRect;
 namespace shell {
 
 // The phone's on-screen keyboard in the window: a bar at the bottom while the app's latest
-// keyboard is open, showing what was typed into it and a "done" key. The done key finishes the
-// keyboard (which is what sends, as on the phone); Return does not; Escape cancels it.
+// keyboard is open, showing what was typed into it and a done key ("完成"). The done key finishes
+// the keyboard (which is what sends, as on the phone); Return does not; Escape cancels it.
 class KeyboardPanel {
  public:
   static constexpr const char* kDoneName = "keyboard-panel__done";
@@ -37,6 +38,8 @@ class KeyboardPanel {
   // Typing while the panel is shown goes into the keyboard; false when it is not shown.
   bool Type(std::string_view text);
   bool Backspace();
+  // While a field is being edited the keyboard holds the field's text.
+  void Mirror(const std::string& fieldText);
   bool Cancel();
 
  private:

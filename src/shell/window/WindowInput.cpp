@@ -1,9 +1,10 @@
 #include "shell/window/WindowInput.h"
 
+#include <string>
+
 #include "platform/graphics/Canvas.h"
 #include "platform/os/Key.h"
 #include "platform/os/KeyState.h"
-#include "platform/text/Utf8.h"
 #include "platform/uitree/Document.h"
 #include "platform/uitree/ScrollView.h"
 #include "platform/uitree/TextField.h"
@@ -16,10 +17,37 @@ namespace {
 
 // The key codes of the UI's key-down events (and of the key state) for a key of the window.
 int KeyCodeOf(SDL_Keycode key) {
-  if (key == SDLK_KP_ENTER) {
-    return 271;
+  switch (key) {
+    case SDLK_KP_ENTER:
+      return 271;
+    case SDLK_UP:
+      return 273;
+    case SDLK_DOWN:
+      return 274;
+    case SDLK_RIGHT:
+      return 275;
+    case SDLK_LEFT:
+      return 276;
+    case SDLK_HOME:
+      return platform::TextField::kHomeKey;
+    case SDLK_END:
+      return platform::TextField::kEndKey;
+    default:
+      return key >= 0 && key < 128 ? static_cast<int>(key) : 0;
   }
-  return key >= 0 && key < 128 ? static_cast<int>(key) : 0;
+}
+
+// A single-line field takes a pasted text as one line.
+std::string OneLine(std::string text) {
+  std::string line;
+  for (const char c : text) {
+    if (c == '\n') {
+      line += ' ';
+    } else if (c != '\r') {
+      line += c;
+    }
+  }
+  return line;
 }
 
 constexpr float kWheelStep = 48;
@@ -53,12 +81,7 @@ void WindowInput::Handle(const SDL_Event& event, float scale, platform::Document
       Key(event, top);
       break;
     case SDL_TEXTINPUT:
-      // The open keyboard edits the focused field too, as the phone's does: what it sends is
-      // the field's text.
-      panel.Type(event.text.text);
-      if (top != nullptr) {
-        top->TextInput(event.text.text);
-      }
+      Text(event.text.text);
       break;
     default:
       break;
@@ -147,8 +170,21 @@ void WindowInput::Wheel(const SDL_Event& event, platform::Document* top) {
   }
 }
 
+void WindowInput::Text(const char* text) {
+  // Each event on its own and in order, into the field that has the focus in whichever
+  // document holds it (the top one may be a toast or an overlay). The open keyboard shows the
+  // field's text, as the phone's does: what it sends is the field's text.
+  if (platform::TextField* field = platform::UiInput::FocusedField()) {
+    field->Insert(text);
+    panel.Mirror(field->Value());
+  } else {
+    panel.Type(text);
+  }
+}
+
 void WindowInput::Key(const SDL_Event& event, platform::Document* top) {
-  const int code = KeyCodeOf(event.key.keysym.sym);
+  const SDL_Keycode sym = event.key.keysym.sym;
+  const int code = KeyCodeOf(sym);
   if (code == 0) {
     return;
   }
@@ -160,25 +196,67 @@ void WindowInput::Key(const SDL_Event& event, platform::Document* top) {
   if (event.key.repeat == 0) {
     keys.Press(key);
   }
-  if (event.key.keysym.sym == SDLK_BACKSPACE) {
-    panel.Backspace();
-    if (top != nullptr) {
-      if (auto* field = dynamic_cast<platform::TextField*>(top->FocusedElement())) {
-        field->SetValue(platform::Utf8::WithoutLast(field->Value()));
-      }
-    }
+  const bool shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+  platform::TextField* field = platform::UiInput::FocusedField();
+  if ((event.key.keysym.mod & KMOD_CTRL) != 0 && field != nullptr && Edit(sym, *field)) {
+    panel.Mirror(field->Value());
     return;
   }
-  if (event.key.keysym.sym == SDLK_ESCAPE && panel.Cancel()) {
+  if (sym == SDLK_TAB) {
+    platform::Document* document = field != nullptr ? field->GetDocument() : top;
+    if (document != nullptr && document->FocusNextField(shift)) {
+      return;
+    }
+  }
+  if (sym == SDLK_BACKSPACE && field == nullptr) {
+    panel.Backspace();
+    return;
+  }
+  if (sym == SDLK_ESCAPE && panel.Cancel()) {
     return;
   }
   // Return and keypad Enter are key-down events like any other: they never send by themselves.
-  platform::UiInput::PressKey(code, code == 13 || code == 271 ? U'\n' : 0);
+  platform::UiInput::PressKey(code, code == 13 || code == 271 ? U'\n' : 0, shift);
+  if (field != nullptr) {
+    panel.Mirror(field->Value());
+  }
+}
+
+bool WindowInput::Edit(SDL_Keycode sym, platform::TextField& field) {
+  switch (sym) {
+    case SDLK_a:
+      field.SelectAll();
+      return true;
+    case SDLK_c:
+    case SDLK_x: {
+      const std::string selected = field.SelectedText();
+      if (!selected.empty()) {
+        SDL_SetClipboardText(selected.c_str());
+        if (sym == SDLK_x) {
+          field.Insert({});
+        }
+      }
+      return true;
+    }
+    case SDLK_v: {
+      if (char* pasted = SDL_GetClipboardText()) {
+        const std::string text = pasted;
+        SDL_free(pasted);
+        field.Insert(field.Multiline() ? text : OneLine(text));
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
 }
 
 void WindowInput::FollowFocus(platform::Document* top, float scale) {
-  platform::Element* focused = top != nullptr ? top->FocusedElement() : nullptr;
-  auto* field = dynamic_cast<platform::TextField*>(focused);
+  (void)top;
+  platform::TextField* field = platform::UiInput::FocusedField();
+  if (field != nullptr) {
+    panel.Mirror(field->Value());
+  }
   const bool wanted = field != nullptr || panel.Shown();
   if (wanted && !textInput) {
     SDL_StartTextInput();
@@ -190,7 +268,11 @@ void WindowInput::FollowFocus(platform::Document* top, float scale) {
     const platform::UiRect r = field->WorldBound();
     SDL_Rect at{static_cast<int>(r.x * scale), static_cast<int>(r.y * scale),
                 static_cast<int>(r.width * scale), static_cast<int>(r.height * scale)};
-    SDL_SetTextInputRect(&at);
+    // Told only when it moves: each telling is a round trip to the input method.
+    if (at.x != inputRect.x || at.y != inputRect.y || at.w != inputRect.w || at.h != inputRect.h) {
+      inputRect = at;
+      SDL_SetTextInputRect(&at);
+    }
   }
 }
 

@@ -18,17 +18,27 @@
 #include "platform/audio/HeadlessCapture.h"
 #include "platform/audio/HeadlessPlayback.h"
 #include "platform/engine/FrameLoop.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/SkinnedMesh.h"
+#include "platform/graphics/SkinnedModel.h"
+#include "platform/graphics/Transform.h"
 #include "platform/log/CaptureLogSink.h"
 #include "platform/log/Logger.h"
 #include "platform/os/KeyboardHandle.h"
 #include "platform/os/OnScreenKeyboard.h"
 #include "platform/os/OsServices.h"
 #include "platform/paint/FramePainter.h"
+#include "platform/uitree/Document.h"
 #include "platform/uitree/Element.h"
+#include "platform/uitree/ScrollView.h"
+#include "platform/uitree/TextField.h"
+#include "platform/uitree/Toggle.h"
 #include "platform/uitree/UiInput.h"
 #include "shell/AppRuntime.h"
 #include "shell/DriverCondition.h"
 #include "shell/window/DesktopWindow.h"
+#include "shell/window/KeyboardPanel.h"
 #include "shell/window/SpawnBrowser.h"
 
 namespace shell::testing {
@@ -129,6 +139,60 @@ class DesktopWindowTest : public DriverFixture {
     text.copy(typed.text.text, text.size());
     Push(typed);
     Frames(1);
+  }
+
+  void Key(SDL_Keycode key, uint16_t mod = KMOD_NONE) {
+    SDL_Event down{};
+    down.type = SDL_KEYDOWN;
+    down.key.keysym.sym = key;
+    down.key.keysym.mod = mod;
+    Push(down);
+  }
+  void Text(const std::string& text) {
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    text.copy(typed.text.text, sizeof(typed.text.text) - 1);
+    Push(typed);
+  }
+
+  // Where the character is seen on the screen, in logical pixels: its model's bounds, widened
+  // for the limbs' swing as the renderer widens them, through the main camera.
+  static platform::UiRect CharacterBox(float width, float height) {
+    const platform::Camera* camera = platform::Camera::Main();
+    for (platform::SkinnedMesh* mesh :
+         platform::FrameLoop::Current().Scenes().FindComponents<platform::SkinnedMesh>()) {
+      if (!mesh->IsActiveAndEnabled() || camera == nullptr) {
+        continue;
+      }
+      const glm::mat4 world = platform::Transform::Of(mesh->GetSceneObject()).LocalToWorldMatrix();
+      glm::vec3 low(-0.5f, -0.85f, -0.5f);  // the flat figure's square, about its position
+      glm::vec3 high(0.5f, 0.85f, 0.5f);
+      if (mesh->Model()) {
+        low = mesh->Model()->boundsMin - glm::vec3(0.15f);
+        high = mesh->Model()->boundsMax + glm::vec3(0.15f);
+      }
+      const platform::Transform& eye = platform::Transform::Of(camera->GetSceneObject());
+      const float tangent = std::tan(glm::radians(camera->FieldOfView()) * 0.5f);
+      float x0 = width, y0 = height, x1 = 0, y1 = 0;
+      for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 p((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y,
+                          (corner & 4) ? high.z : low.z);
+        const glm::vec3 seen =
+            glm::inverse(eye.Rotation()) * (glm::vec3(world * glm::vec4(p, 1.0f)) - eye.Position());
+        const float x = (seen.x / (seen.z * tangent * camera->Aspect()) + 1) * 0.5f * width;
+        const float y = (1 - (seen.y / (seen.z * tangent) + 1) * 0.5f) * height;
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+      }
+      return platform::UiRect{x0, y0, x1 - x0, y1 - y0};
+    }
+    return platform::UiRect{};
+  }
+  static bool Meet(const platform::UiRect& a, const platform::UiRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
   }
 
   static bool Visible(const std::string& name) {
@@ -238,10 +302,165 @@ TEST_F(DesktopWindowTest, APersonSignsInAndChatsWithClicksAndTypingAndTheWindowP
   EXPECT_TRUE(frame.AnyNear({agent.x + 12, agent.y + 8, agent.width - 24, agent.height - 16},
                             {0x33, 0x33, 0x33}, 40));
 
+  // Text mode at the window's first size and resized: no bubble where the character stands.
+  SDL_Window* shown = nullptr;  // the one window open, whichever id the suite has come to
+  for (uint32_t id = 1; id < 256; ++id) {
+    shown = SDL_GetWindowFromID(id) != nullptr ? SDL_GetWindowFromID(id) : shown;
+  }
+  ASSERT_NE(shown, nullptr);
+  int first[2] = {0, 0};
+  SDL_GetWindowSize(shown, &first[0], &first[1]);
+  const float s = window->Scale();
+  const int sizes[][2] = {{first[0], first[1]},
+                          {static_cast<int>(480 * s), static_cast<int>(640 * s)},
+                          {static_cast<int>(300 * s), static_cast<int>(900 * s)},
+                          {static_cast<int>(720 * s), static_cast<int>(520 * s)},
+                          {static_cast<int>(360 * s), static_cast<int>(400 * s)}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
+    SDL_SetWindowSize(shown, size[0], size[1]);
+    Frames(10);
+    auto* list = dynamic_cast<platform::ScrollView*>(chat);
+    ASSERT_NE(list, nullptr);
+    const platform::UiRect view = list->ContentViewport().WorldBound();
+    const platform::Document& page = *chat->GetDocument();
+    const platform::UiRect character = CharacterBox(page.Width(), page.Height());
+    ASSERT_GT(character.width, 0);
+    int seen = 0;
+    for (const auto& bubble : chat->Children()) {
+      const platform::UiRect b = bubble->WorldBound();
+      const float y0 = std::max(b.y, view.y);
+      const float y1 = std::min(b.y + b.height, view.y + view.height);
+      if (y1 <= y0 || bubble->ResolvedStyle().opacity <= 0) {
+        continue;  // scrolled or faded out of sight
+      }
+      ++seen;
+      EXPECT_FALSE(Meet({b.x, y0, b.width, y1 - y0}, character))
+          << platform::UiInput::Text(*bubble).value_or("") << " at " << b.x << "," << y0 << " "
+          << b.width << "x" << y1 - y0 << "; the character at " << character.x << "," << character.y
+          << " " << character.width << "x" << character.height;
+    }
+    if (size[1] >= first[1] * 3 / 4) {
+      EXPECT_GT(seen, 0) << "some bubbles are in sight";
+    }
+  }
+  SDL_SetWindowSize(shown, first[0], first[1]);
+  Frames(10);
+
+  // A long sentence typed in one burst (the input method's commits, many in one frame) and sent
+  // with the send button: every piece arrives in order, the send button keeps its place, and the
+  // keyboard goes down with the field empty.
+  Click("inputField");
+  ASSERT_TRUE(window->Panel().Shown());
+  const std::string sentence = "今天天气真好我们去公园散步吧";
+  std::string typedText;
+  for (int i = 0; typedText.size() < 200 * 3; ++i) {
+    const std::string piece = sentence.substr((i % 14) * 3, 3 * (1 + i % 5));
+    typedText += piece;
+    Text(piece);
+  }
+  platform::Element* send = platform::UiInput::Find("input_clear");
+  ASSERT_NE(send, nullptr);
+  const platform::UiRect sendBefore = send->WorldBound();
+  Frames(1);
+  EXPECT_EQ(platform::UiInput::Text(*platform::UiInput::Find("inputField")), typedText);
+  Frames(2);
+  const platform::UiRect row = platform::UiInput::Find("input_wrapper")->WorldBound();
+  const platform::UiRect sendAfter = send->WorldBound();
+  EXPECT_FLOAT_EQ(sendAfter.width, 60);
+  EXPECT_FLOAT_EQ(sendAfter.x, sendBefore.x);
+  EXPECT_GE(sendAfter.x, row.x);
+  EXPECT_LE(sendAfter.x + sendAfter.width, row.x + row.width);
+  const platform::UiRect sendText = send->Children().front()->WorldBound();
+  EXPECT_LT(sendText.height, 24) << "one line: 发送 is not wrapped";
+  const auto sendShot = folder / "send.png";
+  ASSERT_TRUE(runtime->Painter().WritePng(sendShot.string(), &error)) << error;
+  const PngProbe sendFrame(sendShot, runtime->Painter().Density());
+  EXPECT_TRUE(PngProbe::Near(sendFrame.At(sendAfter.x + 4, sendAfter.y + sendAfter.height / 2),
+                             {0xfa, 0xcb, 0x85}, 8))
+      << "no text runs over the send button";
+  mark = LastLog();
+  Click("input_clear");
+  EXPECT_TRUE(LoggedSince(mark, "Click Send!"));
+  EXPECT_EQ(platform::UiInput::Text(*platform::UiInput::Find("inputField")), "");
+  EXPECT_FALSE(window->Panel().Shown());
+  EXPECT_FALSE(platform::UiInput::Find("inputField")->IsFocused());
+
+  // Editing keys and the system clipboard in the field; Escape takes the keyboard down.
+  Click("inputField");
+  Text("你好世界");
+  Key(SDLK_a, KMOD_LCTRL);
+  Key(SDLK_x, KMOD_LCTRL);
+  Frames(1);
+  auto* field = dynamic_cast<platform::TextField*>(platform::UiInput::Find("inputField"));
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->Value(), "");
+  Key(SDLK_v, KMOD_LCTRL);
+  Key(SDLK_HOME);
+  Key(SDLK_RIGHT, KMOD_LSHIFT);
+  Key(SDLK_c, KMOD_LCTRL);
+  Key(SDLK_END);
+  Key(SDLK_v, KMOD_LCTRL);
+  Key(SDLK_LEFT);
+  Text("的");
+  Frames(1);
+  EXPECT_EQ(field->Value(), "你好世界的你");
+  Key(SDLK_ESCAPE);
+  Frames(2);
+  EXPECT_FALSE(window->Panel().Shown());
+
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   Push(quit);
   EXPECT_FALSE(window->RunFrame(kFrame));
+}
+
+TEST_F(DesktopWindowTest, TheConsentShowsItsBoxTickedAndTabMovesBetweenTheFields) {
+  ASSERT_TRUE(RunUntil([&] { return DriverCondition::SceneSettled(*runtime, "Login"); }, 20));
+  Frames(5);
+  platform::Element* toggle = platform::UiInput::Find("privacyToggle");
+  ASSERT_NE(toggle, nullptr);
+  platform::Element* box = toggle->Children().front().get();
+  ASSERT_TRUE(box->HasClass("toggle__box"));
+  const auto shoot = [&](const std::string& name) {
+    const auto path = folder / name;
+    std::string error;
+    EXPECT_TRUE(runtime->Painter().WritePng(path.string(), &error)) << error;
+    return std::make_unique<PngProbe>(path, runtime->Painter().Density());
+  };
+  const platform::UiRect b = box->WorldBound();
+  ASSERT_GE(b.width, 12);
+  const auto unchecked = shoot("unchecked.png");
+  // The empty box: its border, unlike the page behind, and white within.
+  EXPECT_TRUE(
+      PngProbe::Near(unchecked->At(b.x + b.width / 2, b.y + b.height / 2), {255, 255, 255}, 8));
+  EXPECT_FALSE(PngProbe::Near(unchecked->At(b.x + 0.5f, b.y + b.height / 2),
+                              unchecked->At(b.x - 3, b.y + b.height / 2), 8));
+  Click("privacyToggle");
+  Frames(2);
+  EXPECT_TRUE(dynamic_cast<platform::Toggle&>(*toggle).Value());
+  const auto checked = shoot("checked.png");
+  EXPECT_TRUE(PngProbe::Near(checked->At(b.x + 2, b.y + 2), {0xfa, 0xcb, 0x85}, 8));
+  EXPECT_TRUE(checked->AnyNear({b.x + 2, b.y + 2, b.width - 4, b.height - 4}, {255, 255, 255}, 40))
+      << "the tick";
+
+  // Tab and Shift+Tab go round the screen's fields in order.
+  Click("vln-login__phone-inner");
+  std::vector<std::string> visited;
+  for (const uint16_t mod : {KMOD_NONE, KMOD_NONE, KMOD_NONE, KMOD_LSHIFT}) {
+    Key(SDLK_TAB, mod);
+    Frames(1);
+    platform::Element* focused = nullptr;
+    for (const char* name :
+         {"vln-login__phone-inner", "vln-login__code-inner", "vln-login__test-code-inner"}) {
+      focused =
+          platform::UiInput::Find(name)->IsFocused() ? platform::UiInput::Find(name) : focused;
+    }
+    visited.push_back(focused != nullptr ? focused->Name() : "");
+  }
+  EXPECT_EQ(visited,
+            (std::vector<std::string>{"vln-login__code-inner", "vln-login__test-code-inner",
+                                      "vln-login__phone-inner", "vln-login__test-code-inner"}));
 }
 
 TEST_F(DesktopWindowTest, TheKeyboardPanelTakesTypingAndOnlyItsDoneKeySends) {
