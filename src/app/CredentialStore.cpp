@@ -53,15 +53,22 @@ bool CredentialStore::CanTravel(const std::string& value) {
 }
 
 void CredentialStore::Load() {
+  // A token that cannot travel is never held: it would only lock the user out, and it would cost
+  // memory to keep out of the log.
+  bool unusable = false;
   if (secrets) {
     if (const auto stored = secrets->Load(kAccessTokenKey)) {
       const StoredPair pair = Decode(*stored);
-      Hold(pair.token);
       storedToken = pair.token;
       storedUserId = pair.userId.value_or(UserId());
-      if (pair.userId && *pair.userId != UserId()) {
-        Forget("保存的用户和令牌不属于同一次登录，按未登录处理");
-        return;
+      if (!CanTravel(pair.token)) {
+        unusable = true;
+      } else {
+        Hold(pair.token);
+        if (pair.userId && *pair.userId != UserId()) {
+          Forget("保存的用户和令牌不属于同一次登录，按未登录处理");
+          return;
+        }
       }
     }
   }
@@ -69,12 +76,16 @@ void CredentialStore::Load() {
   if (preferences.HasKey(kAccessTokenKey)) {
     const std::string legacy = preferences.GetString(kAccessTokenKey);
     if (token.empty() && !legacy.empty()) {
-      Hold(legacy);
+      if (CanTravel(legacy)) {
+        Hold(legacy);
+      } else {
+        unusable = true;
+      }
     }
     preferences.DeleteKey(kAccessTokenKey);
     Save();
   }
-  if (!CanTravel(token)) {
+  if (unusable && token.empty()) {
     Forget("保存的令牌无法放进请求头，按未登录处理");
   } else if (secrets && token.empty() && preferences.HasKey(kUserIdKey)) {
     // The id of a sign-in whose token never reached the secret store.

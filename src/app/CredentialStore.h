@@ -26,8 +26,8 @@ class CredentialStore {
   CredentialStore(const CredentialStore&) = delete;
   CredentialStore& operator=(const CredentialStore&) = delete;
 
-  // Whether `token` can be sent as a bearer credential (no line breaks or other bytes a header
-  // cannot carry).
+  // Whether `token` can be sent as a bearer credential: no line breaks or other bytes a header
+  // cannot carry, and short enough for a header (HttpHeaderRules).
   static bool CanTravel(const std::string& token);
 
   int UserId() const;

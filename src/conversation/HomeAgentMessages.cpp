@@ -15,6 +15,7 @@
 #include "conversation/Home.h"
 #include "conversation/StringCleaner.h"
 #include "conversation/TranscriptRewrite.h"
+#include "net/SecretMask.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/log/Log.h"
 #include "platform/text/UnicodeText.h"
@@ -90,7 +91,9 @@ void Home::HandleAgentReply(const std::string&, const std::string& userID,
 }
 
 void Home::HandleSubtitle(const SubtitleData& subtitle) {
-  const std::string cleaned = StringCleaner::RemovePunctuation(subtitle.text);
+  // What the screen shows is masked as the driver's answers are, before the cleaner's blanks
+  // could split a token into pieces too short to be recognised.
+  const std::string cleaned = StringCleaner::RemovePunctuation(SecretMask::Shown(subtitle.text));
   Log::Info(" cleanedMessage: " + cleaned);
   if (platform::UnicodeText::IsNullOrWhiteSpace(cleaned)) {
     return;

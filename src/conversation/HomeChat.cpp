@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "conversation/TextChatMessage.h"
 #include "net/ChatHistoryResponse.h"
 #include "net/NetworkManager.h"
+#include "net/SecretMask.h"
 #include "platform/engine/Attempt.h"
 #include "platform/log/Log.h"
 #include "platform/os/KeyboardHandle.h"
@@ -43,7 +45,11 @@ std::shared_ptr<platform::Label> Bubble(std::string text, bool isUser) {
 }  // namespace
 
 void Home::CreateMessageElement(const ChatMessage& message) {
-  const auto cleaned = StringCleaner::RemovePunctuation(message.message_content);
+  // Masked before it is cleaned: the cleaner's blanks could split a token into pieces too short
+  // to be recognised.
+  const auto cleaned = StringCleaner::RemovePunctuation(
+      message.message_content ? std::optional(SecretMask::Shown(*message.message_content))
+                              : std::nullopt);
   if (!cleaned || platform::UnicodeText::IsNullOrWhiteSpace(*cleaned)) {
     return;
   }
@@ -96,7 +102,7 @@ void Home::SendMessage() {
   const std::string json = TextChatMessage(text).ToJson();
   // The echo shows the text as typed; a rebuild from the transcript shows it cleaned.
   if (chatScrollView != nullptr) {
-    chatScrollView->Add(Bubble(text, true));
+    chatScrollView->Add(Bubble(SecretMask::Shown(text), true));
   }
   ChatHistoryManager::Instance().AddMessage(text, true,
                                             AppServices::Current().Os().Clock().NowMilliseconds());

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -82,15 +83,24 @@ Database::Database(const std::filesystem::path& file) {
   // SQLite gives its journal, WAL and shared-memory files the main file's mode, so an owner-only
   // main file made before SQLite sees it covers them all. Side files left by an earlier run are
   // narrowed too, since SQLite reuses them as they are.
-  if (const int fd = PrivateFile::Open(file, O_RDWR); fd >= 0) {
-    ::close(fd);
+  // A link planted in the place of any of them is refused, not followed.
+  const int fd = PrivateFile::Open(file, O_RDWR);
+  if (fd < 0) {
+    throw std::runtime_error("cannot open database " + file.string() + ": " + std::strerror(errno));
   }
+  ::close(fd);
   for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-    PrivateFile::Narrow(file.string() + suffix);
+    const std::filesystem::path side = file.string() + suffix;
+    if (PrivateFile::IsLinked(side)) {
+      throw std::runtime_error("cannot open database " + file.string() + ": " + side.string() +
+                               " is a link");
+    }
+    PrivateFile::Narrow(side);
   }
-  const int result =
-      sqlite3_open_v2(file.c_str(), &connection,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+  const int result = sqlite3_open_v2(
+      file.c_str(), &connection,
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW,
+      nullptr);
   if (result != SQLITE_OK) {
     std::string message = connection ? sqlite3_errmsg(connection) : sqlite3_errstr(result);
     sqlite3_close(connection);

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 #include "devserver/IsoTime.h"
@@ -17,7 +19,8 @@ ServerLog::ServerLog(const DevServerOptions& options, const Clock& clock)
   if (!options.logFile.empty()) {
     file = PrivateFile::Open(options.logFile, O_WRONLY | O_APPEND);
     if (file < 0) {
-      throw std::runtime_error("cannot open log file " + options.logFile.string());
+      throw std::runtime_error("cannot open log file " + options.logFile.string() + ": " +
+                               std::strerror(errno));
     }
   }
 }

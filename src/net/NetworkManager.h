@@ -14,6 +14,7 @@
 
 #include "net/HttpRequestError.h"
 #include "net/JsonRecord.h"
+#include "net/LoggedBody.h"
 #include "net/NetworkSessionHooks.h"
 #include "net/SecretMask.h"
 #include "platform/engine/Task.h"
@@ -123,11 +124,12 @@ class NetworkManager {
   }
 
   // Turns an answer into the record, or fails with the layer's message after its reactions.
+  // The body reaches the log masked and cut short (LoggedBody), before any token it carries is
+  // in force.
   template <class T>
   T HandleResponse(const platform::HttpResponse& response) {
-    const std::string masked = SecretMask::Apply(response.body);
     if (response.status >= 200 && response.status < 300) {
-      platform::Log::Info("请求成功: {0}", masked);
+      platform::Log::Info("请求成功: {0}", LoggedBody::OfSuccess(response.body));
       if constexpr (std::is_same_v<T, std::string>) {
         return response.body;
       } else {
@@ -139,14 +141,14 @@ class NetworkManager {
             return JsonRecord::Read<T>(response.body);
           }
         } catch (const JsonRecordError& e) {
-          const std::string message =
-              std::string("JSON解析失败: ") + e.what() + ", 原始数据: " + masked;
+          const std::string message = std::string("JSON解析失败: ") + e.what() +
+                                      ", 原始数据: " + LoggedBody::OfSuccess(response.body);
           platform::Log::Error("{0}", message);
           throw HttpRequestError(message, response.status);
         }
       }
     }
-    FailForStatus(response, masked);
+    FailForStatus(response, LoggedBody::Of(response.body));
   }
 
   // Requests in flight on the shared client.
@@ -247,7 +249,7 @@ class NetworkManager {
       request.body = json;
       request.headers.emplace_back("Content-Type", "application/json; charset=utf-8");
       platform::Log::Info("发送{0}请求: {1}, 数据: {2}", platform::HttpMethodName(method), url,
-                          SecretMask::Apply(json));
+                          LoggedBody::Of(json));
       const platform::HttpResponse response = co_await Send(std::move(request));
       co_return HandleResponse<T>(response);
     } catch (const std::exception& e) {

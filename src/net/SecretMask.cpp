@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cctype>
+#include <vector>
 
+#include "platform/log/Logger.h"
+#include "platform/log/SecretRedactor.h"
 #include "platform/text/Hex.h"
 
 namespace app {
@@ -11,9 +14,10 @@ using platform::Hex;
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kSecretMembers = {
-    "access_token", "refresh_token", "token", "rtc_token", "verification_code"};
-constexpr size_t kLongestSecretMember = 17;
+// Folded: lower case, no underscores ("accessToken", "ACCESS_TOKEN" and "access_token" alike).
+constexpr std::array<std::string_view, 5> kSecretMembers = {"accesstoken", "refreshtoken", "token",
+                                                            "rtctoken", "verificationcode"};
+constexpr size_t kLongestSecretMember = 16;
 constexpr std::string_view kMasked = "***";
 constexpr std::string_view kBearer = "bearer ";
 
@@ -41,9 +45,12 @@ class Masker {
     return std::move(out);
   }
 
+  // The values masked where their members stood, to be found wherever else they appear.
+  const std::vector<std::string>& Values() const { return values; }
+
  private:
   // Past the closing quote of the string that opens at `from` (or the end of the text), and its
-  // decoded content when it is short enough to be a member name.
+  // decoded content, folded as member names are compared, while it is short enough to be one.
   size_t StringEnd(size_t from, std::string* decoded) const {
     size_t i = from + 1;
     while (i < text.size()) {
@@ -59,27 +66,29 @@ class Masker {
             const int digit = Hex::DigitValue(text[k]);
             code = digit < 0 || code < 0 ? -1 : code * 16 + digit;
           }
-          if (decoded != nullptr) {
-            decoded->push_back(code >= 0 && code < 0x80 ? static_cast<char>(code) : '\x7f');
-          }
+          Collect(decoded, code >= 0 && code < 0x80 ? static_cast<char>(code) : '\x7f');
           i += 6;
           continue;
         }
-        if (decoded != nullptr) {
-          decoded->push_back(e);
-        }
+        Collect(decoded, e);
         i += 2;
         continue;
       }
-      if (decoded != nullptr) {
-        decoded->push_back(c);
-      }
-      if (decoded != nullptr && decoded->size() > kLongestSecretMember) {
-        decoded = nullptr;  // too long to name a credential: stop collecting
-      }
+      Collect(decoded, c);
       ++i;
     }
     return text.size();
+  }
+
+  static void Collect(std::string*& decoded, char c) {
+    if (decoded == nullptr || c == '_') {
+      return;
+    }
+    decoded->push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    if (decoded->size() > kLongestSecretMember) {
+      decoded->push_back('\x7f');  // too long to name a credential: no longer collected
+      decoded = nullptr;
+    }
   }
 
   void String() {
@@ -87,7 +96,7 @@ class Masker {
     const size_t end = StringEnd(at, &name);
     out.append(text.substr(at, end - at));
     at = end;
-    if (!SecretMask::IsSecretMember(name)) {
+    if (!IsFoldedSecret(name)) {
       return;
     }
     size_t i = at;
@@ -106,7 +115,15 @@ class Masker {
     if (text.compare(at, 4, "null") == 0) {
       return;
     }
-    at = ValueEnd(at);
+    const size_t valueEnd = ValueEnd(at);
+    std::string_view value = text.substr(at, valueEnd - at);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+      value = value.substr(1, value.size() - 2);
+    } else if (!value.empty() && value.front() == '"') {
+      value.remove_prefix(1);
+    }
+    values.emplace_back(value);
+    at = valueEnd;
     out.push_back('"');
     out.append(kMasked);
     out.push_back('"');
@@ -170,20 +187,37 @@ class Masker {
     }
     out.append(text.substr(at, kBearer.size()));
     out.append(kMasked);
+    values.emplace_back(text.substr(start, i - start));
     at = i;
     return true;
+  }
+
+  static bool IsFoldedSecret(std::string_view folded) {
+    for (std::string_view secret : kSecretMembers) {
+      if (folded == secret) {
+        return true;
+      }
+    }
+    return false;
   }
 
   std::string_view text;
   size_t at = 0;
   std::string out;
+  std::vector<std::string> values;
 };
 
 }  // namespace
 
 bool SecretMask::IsSecretMember(std::string_view member) {
+  std::string folded;
+  for (const char c : member) {
+    if (c != '_') {
+      folded.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
+  }
   for (std::string_view secret : kSecretMembers) {
-    if (member == secret) {
+    if (folded == secret) {
       return true;
     }
   }
@@ -191,21 +225,22 @@ bool SecretMask::IsSecretMember(std::string_view member) {
 }
 
 std::string SecretMask::Apply(std::string_view body) {
-  // Most bodies carry no secret at all: a member name can only hide behind \u escapes, and the
-  // bearer word is looked for in either case.
-  bool mayHold = body.find("\\u") != std::string_view::npos ||
-                 body.find("earer ") != std::string_view::npos ||
-                 body.find("EARER ") != std::string_view::npos;
-  for (std::string_view secret : kSecretMembers) {
-    if (mayHold || body.find(secret) != std::string_view::npos) {
-      mayHold = true;
-      break;
-    }
+  Masker masker(body);
+  std::string masked = masker.Run();
+  if (masker.Values().empty()) {
+    return masked;
   }
-  if (!mayHold) {
-    return std::string(body);
+  // A value masked in its member may stand elsewhere too (a message that quotes the token), also
+  // before its member: each, or any long enough piece of it, goes wherever it appears.
+  platform::SecretRedactor known;
+  for (const std::string& value : masker.Values()) {
+    known.Add(value);
   }
-  return Masker(body).Run();
+  return known.Redact(std::move(masked));
+}
+
+std::string SecretMask::Shown(std::string_view text) {
+  return platform::Logger::Instance().Redact(Apply(text));
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "net/SecretMask.h"
+#include "platform/log/Log.h"
 #include "platform/log/Logger.h"
 #include "platform/net/HttpClient.h"
 #include "platform/os/WallClock.h"
@@ -43,11 +44,12 @@ std::string SessionRecorder::PathOf(const std::string& url) {
 SessionRecorder::SessionRecorder(const std::filesystem::path& file, platform::FrameLoop& frameLoop,
                                  platform::HttpClient& client, platform::WallClock& clock,
                                  std::function<int()> self)
-    : out(file, std::ios::trunc),
-      loop(frameLoop),
-      http(client),
-      wallClock(clock),
-      selfUserId(std::move(self)) {
+    : loop(frameLoop), http(client), wallClock(clock), selfUserId(std::move(self)) {
+  std::string why;
+  out = platform::PrivateFile::Open(file, platform::PrivateFile::Mode::Replace, &why);
+  if (!out) {
+    platform::Log::Error("The recording cannot be written: {0}", why);
+  }
   platform::rtc::RoomTraffic::Watcher watch;
   watch.received = [this](const platform::rtc::RoomMessageEvent& event) {
     SessionEntry entry;
@@ -90,12 +92,20 @@ void SessionRecorder::Write(SessionEntry entry) {
     SessionEntry start;
     start.wallMs = wallClock.NowMilliseconds();
     start.userId = std::to_string(selfUserId());
-    out << start.ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    WriteLine(start);
   }
   entry.offsetMs = (now - *startNanos) / 1'000'000;
   entry.text = Masked(entry.text);
-  out << entry.ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-  out.flush();
+  WriteLine(entry);
+}
+
+void SessionRecorder::WriteLine(const SessionEntry& entry) {
+  if (!out) {
+    return;
+  }
+  const std::string line =
+      entry.ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  good = out->Write(line) && good;
 }
 
 }  // namespace app

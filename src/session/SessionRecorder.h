@@ -2,13 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/engine/FrameLoop.h"
 #include "platform/rtc/RoomTraffic.h"
+#include "platform/storage/PrivateFile.h"
 #include "session/SessionEntry.h"
 
 namespace platform {
@@ -22,7 +22,8 @@ namespace app {
 // received and sent, and every answer of the history, room parameters and joined-room endpoints,
 // with its offset on the frame clock from the start of the conversation (the first of them).
 // Credentials never reach the file: bodies and messages are masked as log lines are. Each line
-// is flushed as it is written, so a session cut short keeps what it had. Main thread.
+// is written as it comes, so a session cut short keeps what it had. The file is the owner's alone
+// (PrivateFile: 0600, never through a link). Main thread.
 class SessionRecorder {
  public:
   // The endpoints whose answers are recorded, by path.
@@ -37,13 +38,15 @@ class SessionRecorder {
   SessionRecorder(const SessionRecorder&) = delete;
   SessionRecorder& operator=(const SessionRecorder&) = delete;
 
-  // False when the file could not be opened for writing.
-  bool IsOpen() const { return out.is_open() && out.good(); }
+  // False when the file could not be opened for writing (the log says why) or a write failed.
+  bool IsOpen() const { return out.has_value() && good; }
 
  private:
   void Write(SessionEntry entry);
+  void WriteLine(const SessionEntry& entry);
 
-  std::ofstream out;
+  std::optional<platform::PrivateFile> out;
+  bool good = true;
   platform::FrameLoop& loop;
   platform::HttpClient& http;
   platform::WallClock& wallClock;

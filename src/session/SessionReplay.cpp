@@ -7,8 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/net/HttpClient.h"
+#include "platform/net/HttpClientOptions.h"
 #include "platform/os/WallClock.h"
 #include "platform/rtc/Engine.h"
+#include "platform/rtc/RoomWire.h"
+#include "platform/text/JsonDepth.h"
 #include "session/SessionRecorder.h"
 
 namespace app {
@@ -17,9 +20,43 @@ namespace {
 
 using Json = nlohmann::json;
 
+// A recording is read within the limits the app keeps for what it records: no answer larger than
+// the HTTP layer takes (a line may hold it with every byte escaped), no room message longer than
+// the room carries, no JSON nested deeper than the app reads, and no time beyond a day.
+constexpr uintmax_t kMaxRecordingBytes = 256u << 20;
+constexpr size_t kMaxAnswerBytes = platform::HttpClientOptions::kDefaultMaxAnswerBytes;
+constexpr size_t kMaxLineBytes = 6 * kMaxAnswerBytes + 4096;
+constexpr int64_t kMaxOffsetMs = 24 * 3600 * 1000;
+// The last millisecond of the year 9999.
+constexpr int64_t kMaxWallMs = 253'402'300'799'999;
+
+// Why an entry is beyond those limits, or "" when it is within them.
+std::string Beyond(const SessionEntry& entry) {
+  if (entry.offsetMs < 0 || entry.offsetMs > kMaxOffsetMs) {
+    return "its time is not within a day of the start";
+  }
+  switch (entry.kind) {
+    case SessionEntry::Kind::Start:
+      return entry.wallMs < 0 || entry.wallMs > kMaxWallMs ? "its wall clock is out of range" : "";
+    case SessionEntry::Kind::Received:
+    case SessionEntry::Kind::Sent:
+      return entry.text.size() > platform::rtc::RoomWire::kMaxMessageBytes
+                 ? "its room message is longer than a room carries"
+                 : "";
+    case SessionEntry::Kind::Answer:
+      // 0: no answer came (the network failed).
+      if (entry.result < 0 || entry.result > 999) {
+        return "its status is no HTTP status";
+      }
+      return entry.text.size() > kMaxAnswerBytes ? "its answer is larger than the HTTP layer takes"
+                                                 : "";
+  }
+  return "";
+}
+
 // The recorded user's own subtitles, given the id of the user signed in now.
 std::string WithUser(const std::string& text, const std::string& recorded, const std::string& now) {
-  if (recorded.empty() || recorded == now) {
+  if (recorded.empty() || recorded == now || platform::JsonDepth::Exceeds(text)) {
     return text;
   }
   Json json = Json::parse(text, nullptr, false);
@@ -38,6 +75,9 @@ std::string WithUser(const std::string& text, const std::string& recorded, const
 
 // The content of a message of the client's of that kind, or "".
 std::string ContentOf(const std::string& text, const char* kind) {
+  if (platform::JsonDepth::Exceeds(text)) {
+    return {};
+  }
   const Json json = Json::parse(text, nullptr, false);
   if (!json.is_object() || json.value("msg_type", "") != kind || !json.contains("content") ||
       !json["content"].is_string()) {
@@ -50,9 +90,15 @@ std::string ContentOf(const std::string& text, const char* kind) {
 
 std::optional<std::vector<SessionEntry>> SessionReplay::Load(const std::filesystem::path& file,
                                                              std::string* error) {
-  std::ifstream in(file);
-  if (!in) {
+  std::error_code sizeError;
+  const uintmax_t size = std::filesystem::file_size(file, sizeError);
+  std::ifstream in(file, std::ios::binary);
+  if (sizeError || !in) {
     *error = "the recording cannot be read";
+    return std::nullopt;
+  }
+  if (size > kMaxRecordingBytes) {
+    *error = "the recording is larger than " + std::to_string(kMaxRecordingBytes) + " bytes";
     return std::nullopt;
   }
   std::vector<SessionEntry> entries;
@@ -62,9 +108,18 @@ std::optional<std::vector<SessionEntry>> SessionReplay::Load(const std::filesyst
     if (line.empty()) {
       continue;
     }
+    const std::string where = "line " + std::to_string(number) + " of the recording";
+    if (line.size() > kMaxLineBytes || platform::JsonDepth::Exceeds(line)) {
+      *error = where + " is beyond the limits: too long or nested too deeply";
+      return std::nullopt;
+    }
     const auto entry = SessionEntry::FromJson(Json::parse(line, nullptr, false));
     if (!entry) {
-      *error = "line " + std::to_string(number) + " of the recording is no entry";
+      *error = where + " is no entry";
+      return std::nullopt;
+    }
+    if (const std::string why = Beyond(*entry); !why.empty()) {
+      *error = where + " is beyond the limits: " + why;
       return std::nullopt;
     }
     entries.push_back(*entry);

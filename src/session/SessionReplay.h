@@ -34,7 +34,9 @@ namespace app {
 // the same frames give the same client. Main thread.
 class SessionReplay {
  public:
-  // The entries of a recording, or none with the reason.
+  // The entries of a recording, or none with the reason. Read within the app's own limits: no
+  // JSON nested deeper than JsonDepth's, no answer or room message larger than the app takes, no
+  // time beyond a day from the start.
   static std::optional<std::vector<SessionEntry>> Load(const std::filesystem::path& file,
                                                        std::string* error);
 

@@ -91,8 +91,15 @@ Json DriverSession::Dispatch(std::string_view line) {
     line.remove_suffix(1);
   }
   Json command;
+  size_t members = 0;
+  const auto countMembers = [&members](int, Json::parse_event_t event, Json&) {
+    if (event == Json::parse_event_t::key && ++members > kMaxMembers) {
+      throw DriverError("a command has more than " + std::to_string(kMaxMembers) + " members");
+    }
+    return true;
+  };
   try {
-    command = Json::parse(line);
+    command = Json::parse(line, countMembers);
   } catch (const Json::parse_error& e) {
     throw DriverError(std::string("malformed JSON: ") + e.what());
   }
@@ -306,8 +313,8 @@ Json DriverSession::Quit(const DriverFields& fields) {
 }
 
 std::string DriverSession::WithoutSecrets(std::string text) {
-  // The same rules as the log: credential members masked, and no piece of a token in force.
-  return platform::Logger::Instance().Redact(app::SecretMask::Apply(text));
+  // The same rule as the screen's: credential members masked, and no piece of a token in force.
+  return app::SecretMask::Shown(text);
 }
 
 }  // namespace shell

@@ -24,6 +24,9 @@ class DriverSession {
   static constexpr double kMaxFrameSeconds = 10;
   static constexpr double kDefaultTimeout = 10;
   static constexpr double kMaxTimeout = 600;
+  // Members in one command line, at every depth: a command has a handful, and each member an
+  // ordered object takes is compared with those before it.
+  static constexpr size_t kMaxMembers = 1024;
 
   DriverSession(AppRuntime& runtime, std::istream& in, std::ostream& out);
 

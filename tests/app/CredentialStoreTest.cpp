@@ -78,6 +78,13 @@ TEST_F(CredentialStoreTest, APairThatDoesNotBelongTogetherCountsAsNoCredentials)
       {"signed out, token not yet erased", std::nullopt, Pair(7, "tok-seven-0123"), 0, ""},
       {"token of an older version, alone", 7, std::string("tok-legacy-0123"), 7, "tok-legacy-0123"},
       {"token that cannot travel in a header", 7, Pair(7, "tok\r\nX-Evil: 1"), 0, ""},
+      {"token with a control byte", 7,
+       Pair(7,
+            "tok\x01"
+            "abcdef"),
+       0, ""},
+      {"token longer than a header takes", 7, Pair(7, std::string(12 * 1024, 't')), 0, ""},
+      {"such a token of an older version", 7, std::string(12 * 1024, 'u'), 0, ""},
       {"id whose token was never stored", 7, std::nullopt, 0, ""},
   };
   for (const Case& c : cases) {
@@ -91,6 +98,9 @@ TEST_F(CredentialStoreTest, APairThatDoesNotBelongTogetherCountsAsNoCredentials)
       CredentialStore store(prefs, &secrets);
       EXPECT_EQ(store.UserId(), c.expectedId);
       EXPECT_EQ(store.Token(), c.expectedToken);
+      // A token refused is not even held for the log to keep out.
+      const std::string probe(12 * 1024, 't');
+      EXPECT_EQ(platform::Logger::Instance().Redact(probe), probe);
     }
     // What was dropped stays dropped at the next start.
     platform::PreferenceStore again(PreferenceFile());

@@ -9,6 +9,7 @@
 #include "conversation/ChatHistoryManager.h"
 #include "conversation/HomeFixture.h"
 #include "platform/audio/AudioPlayer.h"
+#include "platform/log/Logger.h"
 #include "platform/os/KeyboardHandle.h"
 #include "platform/os/OsServices.h"
 #include "platform/uitree/ScrollView.h"
@@ -373,3 +374,25 @@ TEST(TranscriptAtSignOut, IsEmptied) {
 }
 
 }  // namespace
+
+// What the screen shows follows the driver's rule: no piece of a secret in force reaches a
+// bubble, whether the agent says it, the history holds it or it is typed. The token's dashes
+// would become the cleaner's blanks, leaving pieces too short to be recognised afterwards.
+TEST_F(HomeChat, NoBubbleShowsASecretInForce) {
+  const std::string token = "a1b2c3-d4e5f6-g7h8i9-j0k1l2";
+  platform::Logger::Instance().AddSecret(token);
+  OpenMain();
+  Receive(Subtitle("令牌是" + token + "记好", "bot", 100));
+  home->CreateMessageElement(ChatMessage("旧的" + token, false, 50));
+  home->inputField->SetValue("我的" + token);
+  home->OnClickSend();
+  const std::vector<Bubble> bubbles = Bubbles();
+  platform::Logger::Instance().RemoveSecret(token);
+  ASSERT_EQ(bubbles.size(), 3u);
+  EXPECT_EQ(bubbles[0].text.rfind("令牌是", 0), 0u) << "the rest is shown as said";
+  for (const Bubble& bubble : bubbles) {
+    for (const char* piece : {"a1b2c3", "d4e5f6", "g7h8i9", "j0k1l2"}) {
+      EXPECT_EQ(bubble.text.find(piece), std::string::npos) << bubble.text;
+    }
+  }
+}

@@ -112,6 +112,38 @@ TEST_F(DevServerTest, TheFilesItMakesAreTheOwnersAlone) {
   }
 }
 
+// A link planted where the log, the database or a side file of it goes: the server refuses to
+// start rather than write through it, and the link's target keeps its content and its mode.
+TEST_F(DevServerTest, ALinkInPlaceOfItsFilesIsRefusedAndItsTargetLeftAlone) {
+  namespace fs = std::filesystem;
+  const char* names[] = {"devserver.log", "devserver.sqlite3", "devserver.sqlite3-wal"};
+  for (const char* name : names) {
+    for (const bool hard : {false, true}) {
+      SCOPED_TRACE(std::string(name) + (hard ? " (hard link)" : " (symbolic link)"));
+      StopServer();
+      const fs::path data = folder / (std::string("planted-") + name + (hard ? "-hard" : ""));
+      fs::create_directory(data);
+      const fs::path target = data / "someone-elses";
+      std::ofstream(target) << "theirs";
+      fs::permissions(target, fs::perms(0644));
+      if (hard) {
+        fs::create_hard_link(target, data / name);
+      } else {
+        fs::create_symlink(target, data / name);
+      }
+      configure = [&data](DevServerOptions& options) {
+        options.databasePath = data / "devserver.sqlite3";
+        options.logFile = data / "devserver.log";
+      };
+      EXPECT_THROW(DevServer{Options()}, std::runtime_error);
+      EXPECT_EQ(ReadBytes(target), "theirs");
+      EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms(0644));
+    }
+  }
+  configure = nullptr;
+  StartServer();
+}
+
 TEST_F(DevServerTest, DataSurvivesARestartOnTheSameDatabase) {
   const SignedIn user = SignIn("13800138000", "COMPANION4");
   server->AddMessage(user.userId, "kept", true);

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "NetworkFixture.h"
+#include "net/LoggedBody.h"
 #include "net/UserInfoResponse.h"
 
 using namespace app;
@@ -90,6 +91,31 @@ std::vector<HostileCase> Cases() {
        R"({"user_id":1e400,"token":")" + Secret('K') + R"("})",
        "JSON解析失败: a number is too large",
        {Secret('K')}},
+      {"the token under another spelling, and quoted in the message",
+       200,
+       json,
+       R"({"success":true,"message":"your token is )" + Secret('L') + R"(","accessToken":")" +
+           Secret('L') + R"(","data":{"RTC_Token":")" + Secret('M') + R"("}})",
+       "",
+       {Secret('L'), Secret('M')}},
+      {"form-encoded",
+       200,
+       "application/x-www-form-urlencoded",
+       "access_token=" + Secret('N') + "&token_type=bearer",
+       "JSON解析失败: ",
+       {Secret('N')}},
+      {"XML",
+       200,
+       "application/xml",
+       "<auth><token>" + Secret('O') + "</token></auth>",
+       "JSON解析失败: ",
+       {Secret('O')}},
+      {"a script",
+       200,
+       "text/javascript",
+       "window.token = '" + Secret('P') + "';",
+       "JSON解析失败: ",
+       {Secret('P')}},
       {"nulls where values belong",
        200,
        json,
@@ -122,8 +148,32 @@ TEST_F(HostileAnswer, EndsInTheOrdinaryPathWithNoSecretInTheLog) {
     EXPECT_TRUE(capture->Contains(c.failure.empty() ? "请求成功: " : "出现了一些问题!: "));
     for (const std::string& secret : c.secrets) {
       EXPECT_FALSE(capture->Contains(secret)) << "in the log: " << secret;
+      EXPECT_FALSE(capture->Contains(secret.substr(0, 12)));
       EXPECT_FALSE(capture->Contains(secret.substr(secret.size() - 8)));
       EXPECT_EQ(outcome.failure.find(secret), std::string::npos);
     }
+  }
+}
+
+// An answer under the size limit is still no log line: each line shows a few KiB of it and its
+// full size, however often it comes.
+TEST_F(HostileAnswer, ALargeAnswerReachesTheLogCutShort) {
+  manager->saveUserInfo(7, kLiveToken);
+  NetworkManager& network = NetworkManager::Instance();
+  const std::string page = "<html>" + std::string(15u << 20, 'x') + "</html>";
+  for (const int status : {500, 200}) {
+    SCOPED_TRACE(status);
+    server.Answer("/large", status, page, status == 200 ? "application/json" : "text/html");
+    capture->Clear();
+    const auto outcome = Await(network.GetAsync<UserInfoResponse>("/large"));
+    ASSERT_FALSE(outcome);
+    EXPECT_LT(outcome.failure.size(), 2 * LoggedBody::kMaxBytes);
+    size_t logged = 0;
+    for (const auto& record : capture->Records()) {
+      EXPECT_LT(record.text.size(), 2 * LoggedBody::kMaxBytes) << record.text.substr(0, 80);
+      logged += record.text.size();
+    }
+    EXPECT_LT(logged, 10 * LoggedBody::kMaxBytes);
+    EXPECT_TRUE(capture->Contains(std::to_string(page.size()) + " 字节"));
   }
 }

@@ -139,7 +139,9 @@ TEST_F(NetworkManagerTest, PersistedTokenReplacesAnInstalledOneAndNoneLeavesItIn
   EXPECT_EQ(server.Last().headers.find("Authorization")->second, "Bearer persisted");
 }
 
-TEST_F(NetworkManagerTest, StringRecordTakesTheBodyAsItIsAndBadJsonFailsWithTheBody) {
+// A body that is not JSON may hold its values in any shape: the log and the failure give its
+// size, never its text.
+TEST_F(NetworkManagerTest, StringRecordTakesTheBodyAsItIsAndBadJsonFailsWithItsSize) {
   server.Answer("/text", 200, "plain, not json", "text/plain");
   NetworkManager& network = NetworkManager::Instance();
   auto text = Await(network.GetAsync<std::string>("/text"));
@@ -148,10 +150,12 @@ TEST_F(NetworkManagerTest, StringRecordTakesTheBodyAsItIsAndBadJsonFailsWithTheB
   auto parsed = Await(network.GetAsync<UserInfoResponse>("/text"));
   EXPECT_FALSE(parsed.value.has_value());
   EXPECT_EQ(parsed.failure.rfind("JSON解析失败: ", 0), 0u) << parsed.failure;
-  EXPECT_TRUE(parsed.failure.size() >= 15 &&
-              parsed.failure.compare(parsed.failure.size() - 15, 15, "plain, not json") == 0)
+  const std::string size = ", 原始数据: <15 字节，不是 JSON，内容未记录>";
+  EXPECT_TRUE(parsed.failure.size() >= size.size() &&
+              parsed.failure.compare(parsed.failure.size() - size.size(), size.size(), size) == 0)
       << parsed.failure;
   EXPECT_TRUE(capture->Contains("出现了一些问题!: JSON解析失败: "));
+  EXPECT_FALSE(capture->Contains("plain, not json"));
 }
 
 TEST_F(NetworkManagerTest, StatusesGetTheirReactionsBeforeTheFailure) {

@@ -65,3 +65,36 @@ TEST(SecretMask, ReadsAMillionLevelsWithoutRecursing) {
   EXPECT_EQ(masked.find("deep-secret-value"), std::string::npos);
   EXPECT_NE(masked.find(R"({"token":"***"})"), std::string::npos);
 }
+
+// A credential member in any spelling, and its value wherever else it stands in the body.
+TEST(SecretMask, FoldsTheMemberNamesAndFollowsTheValuesFound) {
+  struct Case {
+    const char* what;
+    std::string body;
+    std::string masked;
+  };
+  const Case cases[] = {
+      {"camel case", R"({"accessToken":"a1b2c3d4e5"})", R"({"accessToken":"***"})"},
+      {"capitals", R"({"ACCESS_TOKEN":"a1b2c3d4e5","RtcToken":"r"})",
+       R"({"ACCESS_TOKEN":"***","RtcToken":"***"})"},
+      {"underscores anywhere", R"({"verification__Code":"123456","_token_":"x"})",
+       R"({"verification__Code":"***","_token_":"***"})"},
+      {"the value quoted before its member",
+       R"({"message":"your token is a1b2c3d4e5f6 keep it","data":{"refreshToken":"a1b2c3d4e5f6"}})",
+       R"({"message":"your token is *** keep it","data":{"refreshToken":"***"}})"},
+      {"a piece of the value elsewhere", R"({"note":"…c3d4e5f6g7","token":"a1b2c3d4e5f6g7h8"})",
+       R"({"note":"…***","token":"***"})"},
+      {"the bearer credential elsewhere", "Bearer a1b2c3d4e5f6 <p>a1b2c3d4e5f6</p>",
+       "Bearer *** <p>***</p>"},
+      {"short values stay where they are not members", R"({"token":"abc","word":"abc"})",
+       R"({"token":"***","word":"abc"})"},
+      {"other members stay", R"({"tokens_left":3,"access":"x"})",
+       R"({"tokens_left":3,"access":"x"})"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SecretMask::Apply(c.body), c.masked) << c.what;
+    EXPECT_EQ(SecretMask::Apply(SecretMask::Apply(c.body)), SecretMask::Apply(c.body)) << c.what;
+  }
+  EXPECT_TRUE(SecretMask::IsSecretMember("Access_Token"));
+  EXPECT_FALSE(SecretMask::IsSecretMember("token_type"));
+}

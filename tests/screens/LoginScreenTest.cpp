@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/log/Logger.h"
 #include "platform/storage/FileFaults.h"
 
 #include "platform/text/UnicodeText.h"
@@ -213,20 +214,31 @@ TEST_F(LoginScreen, InvitationVerdictDecidesWhetherTheUserIsSignedIn) {
   EXPECT_FALSE(ui->Logs().Contains("tok-secret-7"));
 }
 
+// A token no header can carry (a line break, a control byte, more than a header takes) would
+// fail every request: it is refused at sign-in, and not even held for the log to keep out.
 TEST_F(LoginScreen, ATokenThatCannotTravelInAHeaderIsNeverStored) {
-  scripted.Answer(
-      kLogin, 200,
-      R"({"success":true,"user_id":7,"access_token":"tok-7\r\nX-Evil: yes","invitation_used":0})");
-  ui->Type("vln-login__phone-inner", "13800138000");
-  FillCodeAndConsent();
-  ui->Tap("vlnLoginBtn");
-  Settle();
-  EXPECT_EQ(Toasts(), std::vector<std::string>{"登录异常"});
-  EXPECT_TRUE(ui->Logs().Contains("登录异常:服务器返回的令牌无法放进请求头，未保存"));
-  EXPECT_EQ(Credentials().UserId(), 0);
-  EXPECT_EQ(Credentials().Token(), "");
-  EXPECT_TRUE(Sent(kProfile).empty());
-  EXPECT_EQ(ActiveScene(), "Login");
+  const std::string tokens[] = {"tok-7\\r\\nX-Evil: yes", "tok-7\\u0001abcdefgh",
+                                std::string(16 * 1024, 'k'), std::string(1u << 20, 'm')};
+  for (const std::string& token : tokens) {
+    SCOPED_TRACE(token.substr(0, 20));
+    Launch();
+    Open("Login");
+    scripted.Answer(
+        kLogin, 200,
+        R"({"success":true,"user_id":7,"access_token":")" + token + R"(","invitation_used":0})");
+    ui->Type("vln-login__phone-inner", "13800138000");
+    FillCodeAndConsent();
+    ui->Tap("vlnLoginBtn");
+    Settle();
+    EXPECT_EQ(Toasts(), std::vector<std::string>{"登录异常"});
+    EXPECT_TRUE(ui->Logs().Contains("登录异常:服务器返回的令牌无法放进请求头，未保存"));
+    EXPECT_EQ(Credentials().UserId(), 0);
+    EXPECT_EQ(Credentials().Token(), "");
+    EXPECT_TRUE(Sent(kProfile).empty());
+    EXPECT_EQ(ActiveScene(), "Login");
+    const std::string probe(16 * 1024, 'k');
+    EXPECT_EQ(platform::Logger::Instance().Redact(probe), probe);
+  }
 }
 
 TEST_F(LoginScreen, ADiskTooFullToKeepTheCredentialsIsToldAtSignIn) {

@@ -24,7 +24,15 @@ class DriverInput : public DriverFixture {};
 
 TEST_F(DriverInput, MalformedAndUnknownCommandsAreRefusedAndChangeNothing) {
   Boot();
+  // Each member an ordered object takes is compared with those before it: a line of very many
+  // is refused as it is read.
+  std::string manyMembers = R"({"cmd": "step")";
+  for (int i = 0; i < 120'000; ++i) {
+    manyMembers += ",\"m" + std::to_string(i) + "\":0";
+  }
+  manyMembers += "}";
   const std::vector<BadLine> table{
+      {manyMembers, "more than 1024 members"},
       {"", "malformed JSON"},
       {"step", "malformed JSON"},
       {R"({"cmd": "step")", "malformed JSON"},

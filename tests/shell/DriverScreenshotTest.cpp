@@ -1,11 +1,17 @@
+#include <sys/stat.h>
+
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ConversationFixture.h"
 #include "PngProbe.h"
 #include "platform/uitree/Element.h"
 #include "platform/uitree/UiInput.h"
+#include "shell/ScreenOutput.h"
 
 namespace shell::testing {
 namespace {
@@ -184,6 +190,36 @@ TEST_F(DriverScreenshot, APathIsNeededAndOneThatCannotBeWrittenIsRefused) {
   EXPECT_NE(Refused({{"cmd", "screenshot"}, {"path", (folder / "none" / "x.png").string()}})
                 .find("cannot be written"),
             std::string::npos);
+}
+
+// A picture may show the user's own data: on either path it goes straight into a file of the
+// owner's alone, whatever the umask, and never through a link planted in its place.
+TEST_F(DriverScreenshot, ThePictureIsTheOwnersAloneAndNeverWrittenThroughALink) {
+  namespace fs = std::filesystem;
+  Boot();
+  struct UmaskGuard {
+    mode_t saved = ::umask(0);
+    ~UmaskGuard() { ::umask(saved); }
+  } umask;
+  const fs::path target = folder / "someone-elses";
+  std::ofstream(target) << "theirs";
+  fs::permissions(target, fs::perms(0644));
+  fs::create_symlink(target, folder / "linked.png");
+  for (const bool software : {false, true}) {
+    SCOPED_TRACE(software ? "software" : "as composed");
+    if (software) {
+      runtime->Screen().UseSoftware();
+    }
+    const fs::path shot = Shot(software ? "soft" : "composed");
+    EXPECT_EQ(fs::status(shot).permissions() & fs::perms::all, fs::perms(0600));
+    EXPECT_TRUE(PngProbe(shot).Ok());
+    EXPECT_NE(Refused({{"cmd", "screenshot"}, {"path", (folder / "linked.png").string()}})
+                  .find("symbolic link"),
+              std::string::npos);
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "theirs");
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms(0644));
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/log/ControlEscape.h"
 #include "platform/log/StderrLogSink.h"
 
 namespace platform {
@@ -34,7 +35,9 @@ void Logger::SetStderrEnabled(bool enabled) {
 
 void Logger::Write(LogLevel level, std::string text) {
   std::lock_guard lock(mutex);
-  const LogRecord record{nextSeq++, level, secrets.Redact(std::move(text))};
+  // One record is one line whatever its text holds: redacted first, so that an escape cannot
+  // split a secret into pieces too short to be recognised.
+  const LogRecord record{nextSeq++, level, ControlEscape::Apply(secrets.Redact(std::move(text)))};
   if (stderrEnabled) {
     stderrSink->Write(record);
   }

@@ -21,6 +21,8 @@ class Logger {
   // that want a quiet run.
   void SetStderrEnabled(bool enabled);
 
+  // One line in every sink: secrets in force cut out, control characters escaped
+  // (ControlEscape), so outside text in a line can neither show a secret nor forge a line.
   void Write(LogLevel level, std::string text);
 
   // Secrets in force (the access token, room tokens): no sink ever receives a piece of one,

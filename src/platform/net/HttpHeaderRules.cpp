@@ -46,9 +46,18 @@ std::optional<std::string> HttpHeaderRules::Problem(std::string_view name, std::
     }
   }
   for (const char c : value) {
-    if (c == '\r' || c == '\n' || c == '\0') {
+    if (c == '\r' || c == '\n') {
       return "The value of header '" + std::string(name) + "' contains a line break";
     }
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7f) {
+      return "The value of header '" + std::string(name) +
+             "' contains a control character, which a header cannot carry";
+    }
+  }
+  if (value.size() > kMaxValueBytes) {
+    return "The value of header '" + std::string(name) + "' is longer than " +
+           std::to_string(kMaxValueBytes) + " bytes";
   }
   return std::nullopt;
 }

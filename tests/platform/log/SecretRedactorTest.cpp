@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/log/CaptureLogSink.h"
 #include "platform/log/Log.h"
@@ -62,4 +66,42 @@ TEST(Logger, NoSinkReceivesASecretInForce) {
   logger.SetStderrEnabled(true);
   EXPECT_TRUE(sink->Contains("answer: <html>***</html>"));
   EXPECT_TRUE(sink->Contains("after: " + kToken)) << "a secret no longer in force is ordinary text";
+}
+
+// A secret costs its own bytes and a filter of bounded size, whatever its length; pieces of it
+// are found as well as in a short one.
+TEST(SecretRedactor, ALongSecretCostsLittleMoreThanItsBytes) {
+  // Small blocks and mapped large ones alike.
+  const auto heapInUse = [] {
+    const struct mallinfo2 info = ::mallinfo2();
+    return static_cast<size_t>(info.uordblks + info.hblkhd);
+  };
+  {
+    const size_t before = heapInUse();
+    std::vector<char> probe(1 << 20, 'x');
+    asm volatile("" : : "r"(probe.data()) : "memory");
+    if (heapInUse() < before + probe.size()) {
+      GTEST_SKIP() << "the allocator in use does not report the heap (a sanitizer's)";
+    }
+  }
+  std::string secret;
+  for (size_t i = 0; secret.size() < (4u << 20); ++i) {
+    secret += std::to_string(i * 2654435761u) + "-";
+  }
+  const size_t before = heapInUse();
+  SecretRedactor redactor;
+  redactor.Add(secret);
+  const size_t cost = heapInUse() - before;
+  EXPECT_LT(cost, secret.size() + 2 * SecretRedactor::kMaxFilterBytes);
+  const std::string piece = secret.substr(secret.size() / 2, 40);
+  EXPECT_EQ(redactor.Redact("<" + piece + ">"), "<***>");
+  EXPECT_EQ(redactor.Redact("no piece here at all"), "no piece here at all");
+}
+
+TEST(SecretRedactor, FindsPiecesOfASecretThatRepeatsItself) {
+  SecretRedactor redactor;
+  const std::string secret = std::string(300, 'a') + "bcdefghij" + std::string(300, 'a');
+  redactor.Add(secret);
+  EXPECT_EQ(redactor.Redact(std::string(1000, 'a')).find('a'), std::string::npos);
+  EXPECT_EQ(redactor.Redact("x" + secret.substr(295, 20) + "y"), "x***y");
 }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Log lines carry text from outside (answer bodies, room messages, paths), so no text may start a
+// line of its own or move a terminal's cursor: control characters become escapes. A backslash
+// stays as it is, so JSON in a line keeps its own escapes readable.
+class ControlEscape {
+ public:
+  // Below 0x20 and 0x7F as \n, \r, \t or \xNN; U+0080 to U+009F (C1, UTF-8 C2 80..9F) as \u00NN.
+  static std::string Apply(std::string text);
+};
+
+}  // namespace platform
