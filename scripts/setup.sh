@@ -15,7 +15,7 @@ packages=(
   libspeexdsp-dev libespeak-ng-dev espeak-ng-data
   libicu-dev libsimdjson-dev
   libyuv-dev
-  libsdl2-dev libcairo2-dev libpango1.0-dev fonts-noto-cjk xvfb
+  libsdl2-dev libasound2-dev libx11-dev libcairo2-dev libpango1.0-dev fonts-noto-cjk xvfb
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
 )
 

@@ -25,6 +25,7 @@
 #include "platform/rtc/RoomToken.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/DataFolderLock.h"
 #include "platform/text/UnicodeText.h"
 #include "platform/uitree/Document.h"
 #include "session/SessionRecorder.h"
@@ -53,6 +54,7 @@ AppRuntime::Settings AppRuntime::ResolveSettings(const ShellOptions& options) {
   resolved.roomUrl = options.roomUrl ? options.roomUrl : Environment("COMPANION_ROOM_URL");
   const auto dataDir = options.dataDir ? options.dataDir : Environment("COMPANION_DATA_DIR");
   resolved.dataDir = dataDir ? std::filesystem::path(*dataDir) : platform::DataFolder::Default();
+  resolved.dataDirNamed = dataDir.has_value();
   resolved.siteUrl = Environment("COMPANION_SITE_URL").value_or(app::AppSettings::kDefaultSiteUrl);
   resolved.caBundlePath = Environment("COMPANION_CA_BUNDLE").value_or("");
   resolved.agentVideoPattern = Environment("COMPANION_AGENT_VIDEO") == "pattern";
@@ -105,6 +107,22 @@ bool AppRuntime::Start(std::string* error) {
     }
     return false;
   }
+  // Before anything in the folder is opened: a second app would start its own backend on the
+  // same database.
+  auto lock = std::make_unique<platform::DataFolderLock>();
+  std::string lockError;
+  const auto locked = lock->Acquire(settings.dataDir, &lockError);
+  if (locked != platform::DataFolderLock::Result::Held) {
+    if (error != nullptr) {
+      *error = locked == platform::DataFolderLock::Result::Busy
+                   ? "the app is already running with the data folder " +
+                         settings.dataDir.string() + " (" + lockError +
+                         "); close it first, or give another folder with --data-dir"
+                   : "the data folder cannot be locked: " + lockError;
+    }
+    return false;
+  }
+  folderLock = std::move(lock);
   platform::Logger::Instance().AddSink(capture);
   fileLog = std::make_shared<platform::FileLogSink>(settings.dataDir / "companion.log");
   platform::Logger::Instance().AddSink(fileLog);

@@ -25,6 +25,7 @@ class FramePainter;
 class FrameLoop;
 class FileLogSink;
 class CaptureLogSink;
+class DataFolderLock;
 }  // namespace platform
 
 namespace app {
@@ -47,6 +48,8 @@ class AppRuntime {
     // The room service; none: one in this process, on loopback.
     std::optional<std::string> roomUrl;
     std::filesystem::path dataDir;
+    // The data folder was named (--data-dir, COMPANION_DATA_DIR), not the default.
+    bool dataDirNamed = false;
     std::string siteUrl;
     // Certificate authorities to trust instead of the system's, for a backend with its own.
     std::string caBundlePath;
@@ -72,7 +75,8 @@ class AppRuntime {
   AppRuntime(const AppRuntime&) = delete;
   AppRuntime& operator=(const AppRuntime&) = delete;
 
-  // False, with the reason, when the app cannot start (the local backend would not open).
+  // False, with the reason, when the app cannot start (the local backend would not open, or
+  // another app runs on the same data folder).
   bool Start(std::string* error);
 
   platform::FrameLoop& Loop();
@@ -104,6 +108,8 @@ class AppRuntime {
 
  private:
   Settings settings;
+  // Held from "Start" until everything else has gone: one app per data folder.
+  std::unique_ptr<platform::DataFolderLock> folderLock;
   std::string backendUrl;
   std::string roomUrl;
   std::unique_ptr<platform::rtc::RoomServer> localRooms;

@@ -42,6 +42,27 @@ TEST(AppRuntime, MakesANewDataFolderOwnerOnlyAndLeavesAnExistingOneAsItIs) {
   fs::remove_all(parent);
 }
 
+// Two apps on one data folder would run two backends on one database: the second is refused
+// with a reason, and the folder is free again once the first has gone.
+TEST(AppRuntime, ASecondAppOnTheSameDataFolderDoesNotStart) {
+  std::string pattern = (fs::temp_directory_path() / "runtime-XXXXXX").string();
+  const fs::path folder = ::mkdtemp(pattern.data());
+  shell::AppRuntime::Settings settings;
+  settings.dataDir = folder;
+  std::string error;
+  {
+    shell::AppRuntime first(settings);
+    ASSERT_TRUE(first.Start(&error)) << error;
+    shell::AppRuntime second(settings);
+    EXPECT_FALSE(second.Start(&error));
+    EXPECT_NE(error.find("already running"), std::string::npos) << error;
+    EXPECT_FALSE(second.UsesLocalBackend()) << "refused before its backend opens the database";
+  }
+  shell::AppRuntime later(settings);
+  EXPECT_TRUE(later.Start(&error)) << error;
+  fs::remove_all(folder);
+}
+
 namespace {
 
 httplib::Result Post(const std::string& base, const std::string& path, const std::string& body) {

@@ -1,6 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -63,6 +66,107 @@ TEST(CompanionExecutable, DrivenHeadlessItAnswersOnlyJsonLinesOnStandardOutputAn
   std::stringstream errors;
   errors << std::ifstream(folder / "err.txt").rdbuf();
   EXPECT_NE(errors.str().find("devserver: listening"), std::string::npos);
+  std::filesystem::remove_all(folder);
+}
+
+// The walk that runs when there is no display signs a made-up user in: in a throwaway folder,
+// said on the terminal and gone afterwards, so the person's own folder is untouched; a named
+// folder is used as named.
+TEST(CompanionExecutable, WithoutADisplayTheWalkRunsInAThrowawayFolderUnlessOneIsNamed) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "companion-XXXXXX").string();
+  const std::filesystem::path folder = ::mkdtemp(pattern.data());
+  std::filesystem::create_directory(folder / "tmp");
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named ? "named" : "default");
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u COMPANION_DATA_DIR" +
+        std::string(named ? " COMPANION_DATA_DIR=" + Quoted(folder / "named") : "") +
+        " XDG_CONFIG_HOME=" + Quoted(folder / "config") + " TMPDIR=" + Quoted(folder / "tmp") +
+        " DBUS_SESSION_BUS_ADDRESS=unix:path=" + Quoted(folder / "no-bus") + " " +
+        Quoted(COMPANION_EXECUTABLE) + " > " + Quoted(folder / "out.txt") + " 2> " +
+        Quoted(folder / "err.txt");
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const auto lines = Lines(folder / "out.txt");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().starts_with("walk: in a throwaway data folder"), !named)
+        << lines.front();
+    EXPECT_EQ(lines.back(), "walk: reached the main screen; signed in.");
+    EXPECT_FALSE(std::filesystem::exists(folder / "config" / "companion"));
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "tmp")) << "the throwaway folder is removed";
+    EXPECT_EQ(std::filesystem::exists(folder / "named" / "devserver.sqlite3"), named);
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// A second launch on a data folder in use says why and exits with a failure, before it answers
+// anything; once the first app is killed (no clean-up of its own, the lock file left behind)
+// the folder can be used again.
+TEST(CompanionExecutable, ASecondLaunchOnADataFolderInUseSaysTheAppIsAlreadyRunning) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "companion-XXXXXX").string();
+  const std::filesystem::path folder = ::mkdtemp(pattern.data());
+  const std::filesystem::path data = folder / "data";
+  const std::string bus = "unix:path=" + (folder / "no-bus").string();
+  std::ofstream(folder / "quit.txt") << R"({"cmd": "quit"})"
+                                     << "\n";
+  const auto launch = [&](const std::string& name) {
+    const std::string command = "env -u DISPLAY DBUS_SESSION_BUS_ADDRESS=" + Quoted(bus) + " " +
+                                Quoted(COMPANION_EXECUTABLE) + " --headless --drive --data-dir " +
+                                Quoted(data) + " < " + Quoted(folder / "quit.txt") + " > " +
+                                Quoted(folder / (name + ".out")) + " 2> " +
+                                Quoted(folder / (name + ".err"));
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+
+  // The first app, driven through a pipe that stays open: it runs until it is killed.
+  int toApp[2];
+  int fromApp[2];
+  ASSERT_EQ(::pipe(toApp), 0);
+  ASSERT_EQ(::pipe(fromApp), 0);
+  const pid_t first = ::fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    ::dup2(toApp[0], STDIN_FILENO);
+    ::dup2(fromApp[1], STDOUT_FILENO);
+    ::close(toApp[1]);
+    ::close(fromApp[0]);
+    const int errors = ::open((folder / "first.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(errors, STDERR_FILENO);
+    ::unsetenv("DISPLAY");
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.c_str(), 1);
+    ::execl(COMPANION_EXECUTABLE, COMPANION_EXECUTABLE, "--headless", "--drive", "--data-dir",
+            data.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(toApp[0]);
+  ::close(fromApp[1]);
+  // Its first answer: it has started, so it holds the folder.
+  const std::string ask = "{\"cmd\": \"scene\"}\n";
+  EXPECT_EQ(::write(toApp[1], ask.data(), ask.size()), static_cast<ssize_t>(ask.size()));
+  std::string answer;
+  for (char c = 0; ::read(fromApp[0], &c, 1) == 1 && c != '\n';) {
+    answer += c;
+  }
+  EXPECT_TRUE(nlohmann::json::parse(answer, nullptr, false).is_object()) << answer;
+
+  EXPECT_EQ(launch("second"), 1);
+  EXPECT_TRUE(Lines(folder / "second.out").empty());
+  // Checked without ASSERT: the first app is killed below whatever these find.
+  const auto errors = Lines(folder / "second.err");
+  EXPECT_EQ(errors.size(), 1u);
+  const std::string said = errors.empty() ? "" : errors[0];
+  EXPECT_TRUE(said.starts_with("companion: the app is already running")) << said;
+  EXPECT_NE(said.find("process " + std::to_string(first) + " holds it"), std::string::npos) << said;
+
+  ASSERT_EQ(::kill(first, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(first, &status, 0), first);
+  ::close(toApp[1]);
+  ::close(fromApp[0]);
+  EXPECT_TRUE(std::filesystem::exists(data / "companion.lock")) << "left by the killed app";
+  EXPECT_EQ(launch("third"), 0) << Lines(folder / "third.err").size() << " lines on stderr";
   std::filesystem::remove_all(folder);
 }
 

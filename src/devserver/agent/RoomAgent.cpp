@@ -224,7 +224,8 @@ void RoomAgent::Finish(int64_t at) {
 
 void RoomAgent::Interrupt(int64_t now) {
   if (phase == Phase::Speaking && spoken->Begun()) {
-    StoreReply();
+    // The app folds an interrupted reply into one bubble; the history keeps it the same way.
+    Store(spoken->Said(), false, spoken->StartedAt());
     SendStage(AgentMessages::Stage::Interrupted, now);
     Send(AgentMessages::TextUpdate(spoken->Said(), spoken->StartedAt()));
   }
@@ -237,8 +238,12 @@ void RoomAgent::Interrupt(int64_t now) {
 }
 
 void RoomAgent::StoreReply() {
-  if (spoken && spoken->Begun()) {
-    Store(spoken->Said(), false, spoken->StartedAt());
+  if (!spoken) {
+    return;
+  }
+  // One message per subtitle, so a reopened history shows the bubbles the live reply did.
+  for (const SpokenReply::Sentence& sentence : spoken->SaidSentences()) {
+    Store(sentence.text, false, sentence.at);
   }
 }
 

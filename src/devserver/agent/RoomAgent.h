@@ -68,6 +68,7 @@ class RoomAgent {
   void Apply(const SpokenReply::Step& step);
   void Finish(int64_t at);
   void Interrupt(int64_t now);
+  // The sentences said so far, each its own message.
   void StoreReply();
   void Store(const std::string& content, bool isUser, int64_t at);
   void SendStage(AgentMessages::Stage stage, int64_t at);

@@ -20,6 +20,7 @@ SpokenReply::Step SpokenReply::Next() {
     if (!sentenceBegun) {
       sentenceBegun = true;
       said += sentences[sentence];
+      saidSentences.push_back({sentences[sentence], step.at});
       audio = voice ? voice(sentences[sentence]) : std::vector<int16_t>{};
       frame = 0;
       step.subtitle = sentences[sentence];

@@ -16,6 +16,11 @@ class SpokenReply {
   // 48 kHz mono samples for a sentence (empty: it is shown, not heard).
   using Voice = std::function<std::vector<int16_t>(const std::string& sentence)>;
 
+  struct Sentence {
+    std::string text;
+    int64_t at = 0;  // when its subtitle went out
+  };
+
   struct Step {
     int64_t at = 0;
     std::optional<std::string> subtitle;
@@ -35,6 +40,8 @@ class SpokenReply {
   bool Begun() const { return sentence > 0 || sentenceBegun; }
   // The sentences whose subtitles have gone out, one after the other.
   const std::string& Said() const { return said; }
+  // The same sentences one by one, as the subtitles showed them.
+  const std::vector<Sentence>& SaidSentences() const { return saidSentences; }
 
  private:
   std::vector<std::string> sentences;
@@ -46,6 +53,7 @@ class SpokenReply {
   std::vector<int16_t> audio;
   size_t frame = 0;
   std::string said;
+  std::vector<Sentence> saidSentences;
   bool finished = false;
 };
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <numbers>
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 #include <cairo.h>
 
 #include "app/AppServices.h"
@@ -42,6 +44,50 @@ float DisplayDensity(int display) {
     return 1;
   }
   return std::clamp(std::round(dpi / 96.0f * 2.0f) / 2.0f, 1.0f, 3.0f);
+}
+
+// ALSA reports each device it probes and fails to open on standard error, several lines at a
+// time; the speaker and the microphone say once, in a line of the app's own, what is missing.
+// SDL's ALSA driver loads the same library, so the handler set here is the one it uses.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// The app's name as its start page shows it.
+constexpr const char* kTitle = "AI伴侣";
+
+// The window's icon, drawn here: a white heart on a rounded rose square.
+void SetIcon(SDL_Window* window) {
+  constexpr int kSize = 64;
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize, kSize);
+  cairo_t* cr = cairo_create(image);
+  const double r = 14;
+  constexpr double kPi = std::numbers::pi;
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, kSize - r, r, r, -kPi / 2, 0);
+  cairo_arc(cr, kSize - r, kSize - r, r, 0, kPi / 2);
+  cairo_arc(cr, r, kSize - r, r, kPi / 2, kPi);
+  cairo_arc(cr, r, r, r, kPi, 3 * kPi / 2);
+  cairo_close_path(cr);
+  cairo_set_source_rgb(cr, 0.96, 0.45, 0.58);
+  cairo_fill(cr);
+  cairo_move_to(cr, 32, 52);
+  cairo_curve_to(cr, 8, 36, 10, 14, 24, 15);
+  cairo_curve_to(cr, 29, 15, 31, 19, 32, 22);
+  cairo_curve_to(cr, 33, 19, 35, 15, 40, 15);
+  cairo_curve_to(cr, 54, 14, 56, 36, 32, 52);
+  cairo_close_path(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(image);
+  // Cairo's ARGB32 is SDL's ARGB8888 (both a native 32-bit word); SDL copies it.
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      cairo_image_surface_get_data(image), kSize, kSize, 32, cairo_image_surface_get_stride(image),
+      SDL_PIXELFORMAT_ARGB8888);
+  if (icon != nullptr) {
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+  }
+  cairo_surface_destroy(image);
 }
 
 }  // namespace
@@ -118,9 +164,11 @@ bool DesktopWindow::Open(std::string* error) {
     }
     runtime.Screen().UseSoftware();
   }
+  SetIcon(window);
   input = std::make_unique<WindowInput>(panel, app::AppServices::Current().Os().Keys());
   videos = std::make_unique<VideoSurfaces>();
 
+  snd_lib_error_set_handler(&QuietAlsa);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     audioStarted = true;
   } else {
@@ -142,9 +190,8 @@ bool DesktopWindow::Open(std::string* error) {
 
 bool DesktopWindow::OpenOnGpu(int width, int height, std::string* error) {
   platform::gpu::SdlGlContext::RequestAttributes();
-  window =
-      SDL_CreateWindow("companion", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
+  window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
   if (window == nullptr) {
     *error = std::string("no OpenGL window: ") + SDL_GetError();
     return false;
@@ -168,8 +215,8 @@ bool DesktopWindow::OpenOnGpu(int width, int height, std::string* error) {
 }
 
 bool DesktopWindow::OpenInSoftware(int width, int height, std::string* error) {
-  window = SDL_CreateWindow("companion", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                            height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window == nullptr) {
     if (error != nullptr) {
       *error = SDL_GetError();

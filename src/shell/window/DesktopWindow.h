@@ -65,6 +65,7 @@ class DesktopWindow {
   // SDL's software renderer (for reading its pixels back). Exactly one is there once open.
   platform::gpu::FrameCompositor* Compositor() const;
   SDL_Renderer* Renderer() const { return renderer; }
+  SDL_Window* Handle() const { return window; }
 
  private:
   // The window and its OpenGL ES 3 context and compositor; false, with what failed, when the

@@ -81,6 +81,9 @@ TEST(SpokenReplyTest, SubtitlesAndFramesArePacedByTheVoice) {
     steps.push_back(what);
     if (step.subtitle && *step.subtitle == "二。") {
       EXPECT_EQ(reply.Said(), "一。二。");
+      ASSERT_EQ(reply.SaidSentences().size(), 2u);
+      EXPECT_EQ(reply.SaidSentences()[1].text, "二。");
+      EXPECT_EQ(reply.SaidSentences()[1].at, 1060);
     }
   }
   EXPECT_EQ(steps, (std::vector<std::string>{"1000 一。", "1000 frame", "1020 frame", "1040 frame",

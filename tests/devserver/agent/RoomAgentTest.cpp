@@ -78,11 +78,13 @@ TEST_F(RoomAgentTest, ATypedTextGetsThinkingThenASubtitlePerSentenceSpokenThenDo
   EXPECT_GT(stages[2].at("EventTime").get<int64_t>(), Timestamp(subtitles[1]) + 500);
   EXPECT_TRUE(HeardAtLeast(1.5)) << "the reply is spoken into the room";
 
-  // Both sides are kept, newest first; the reply carries the time of its first words.
+  // Both sides are kept, newest first; each sentence is its own message, as its bubble was,
+  // with its subtitle's time.
   EXPECT_EQ(StoredLines(),
-            (Strings{"agent: 你好呀！很高兴见到你，今天想聊点什么？", "user: 你好"}));
-  EXPECT_EQ(History().body.at("data").at("messages").at(0).at("created_at"),
-            Timestamp(subtitles[0]));
+            (Strings{"agent: 很高兴见到你，今天想聊点什么？", "agent: 你好呀！", "user: 你好"}));
+  const auto messages = History().body.at("data").at("messages");
+  EXPECT_EQ(messages.at(0).at("created_at"), Timestamp(subtitles[1]));
+  EXPECT_EQ(messages.at(1).at("created_at"), Timestamp(subtitles[0]));
 }
 
 TEST_F(RoomAgentTest, ANewTextMidReplyInterruptsItAndTheReplyKeepsThePartSaid) {
@@ -102,9 +104,27 @@ TEST_F(RoomAgentTest, ANewTextMidReplyInterruptsItAndTheReplyKeepsThePartSaid) {
   const auto update = Kind("text_update").at(0);
   const int64_t interrupted = Timestamp(Kind("subv").at(0));
   EXPECT_EQ(update.at("timestamp"), interrupted) << "names the interrupted reply's first words";
-  EXPECT_EQ(StoredLines(), (Strings{"agent: 不客气！能帮上你我很开心。", "user: 谢谢",
+  // The interrupted reply is kept as the app rewrote it, one message; the next one by sentence.
+  EXPECT_EQ(StoredLines(), (Strings{"agent: 能帮上你我很开心。", "agent: 不客气！", "user: 谢谢",
                                     "agent: 我叫小伴。", "user: 你叫什么名字"}));
-  EXPECT_EQ(History().body.at("data").at("messages").at(2).at("created_at"), interrupted);
+  EXPECT_EQ(History().body.at("data").at("messages").at(3).at("created_at"), interrupted);
+}
+
+// Cut off in its second sentence, a reply is one bubble live (the rewrite names both
+// sentences), and so one message in the history.
+TEST_F(RoomAgentTest, AReplyInterruptedAfterTwoSentencesIsKeptAsOneMessage) {
+  JoinAsApp();
+  SendChat("text_chat", "你好");
+  ASSERT_TRUE(AdvanceUntilAgentSent("subv 很高兴见到你，今天想聊点什么？"));
+  SendChat("text_chat", "再见");
+  ASSERT_TRUE(WaitUntilAgentSent("text_update 你好呀！很高兴见到你，今天想聊点什么？"));
+  ASSERT_TRUE(AdvanceUntilAgentSent("bot_exit"));
+
+  EXPECT_EQ(StoredLines(),
+            (Strings{"agent: 好的，再见！期待下次和你聊天。", "user: 再见",
+                     "agent: 你好呀！很高兴见到你，今天想聊点什么？", "user: 你好"}));
+  EXPECT_EQ(History().body.at("data").at("messages").at(2).at("created_at"),
+            Timestamp(Kind("subv").at(0)));
 }
 
 TEST_F(RoomAgentTest, GoodbyeEndsWithAFarewellAndTheAgentsExit) {
@@ -137,7 +157,10 @@ TEST_F(RoomAgentTest, TheOnboardingGreetingWaitsForTheHistoryAnswerAndCompletesO
                      "subv 想聊天的时候，随时来找我吧。", "conv 5", "bot_exit"}));
   EXPECT_GE(Timestamp(Kind("subv").at(0)), answeredAt + kThinkTime.count());
   EXPECT_EQ(Onboarding(), 1);
-  EXPECT_EQ(StoredLines().size(), 1u) << "the greeting is kept as the agent's";
+  EXPECT_EQ(StoredLines(),
+            (Strings{"agent: 想聊天的时候，随时来找我吧。",
+                     "agent: 很高兴认识你，以后我会一直陪着你。", "agent: 你好，我是小伴！"}))
+      << "the greeting is kept as the agent's, a message per sentence";
 }
 
 TEST_F(RoomAgentTest, SpeechInVoiceModeMakesATurnAndSpeakingAgainInterruptsTheReply) {
@@ -164,7 +187,7 @@ TEST_F(RoomAgentTest, SpeechInVoiceModeMakesATurnAndSpeakingAgainInterruptsTheRe
   EXPECT_TRUE(HeardAtLeast(1.0));
   // Speech is not transcribed: only the agent's side is kept.
   EXPECT_EQ(StoredLines(),
-            (Strings{"agent: 嗯，我在听。你说的我都记下了。", "agent: 嗯，我在听。"}));
+            (Strings{"agent: 你说的我都记下了。", "agent: 嗯，我在听。", "agent: 嗯，我在听。"}));
 }
 
 }  // namespace

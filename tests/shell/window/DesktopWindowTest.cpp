@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <SDL.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +33,7 @@
 #include "platform/paint/FramePainter.h"
 #include "platform/uitree/Document.h"
 #include "platform/uitree/Element.h"
+#include "platform/uitree/Label.h"
 #include "platform/uitree/ScrollView.h"
 #include "platform/uitree/TextField.h"
 #include "platform/uitree/Toggle.h"
@@ -40,6 +43,16 @@
 #include "shell/window/DesktopWindow.h"
 #include "shell/window/KeyboardPanel.h"
 #include "shell/window/SpawnBrowser.h"
+
+// Last: Xlib's macros (Status, None, Bool), which SDL_syswm.h brings in too, would rename what
+// the headers above declare.
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#undef DestroyAll
+#undef Status
+#undef None
+#undef Bool
 
 namespace shell::testing {
 namespace {
@@ -503,6 +516,79 @@ TEST_F(DesktopWindowTest, RoomAudioIsPlayedAndCountedAndAMissingMicrophoneGivesS
   EXPECT_EQ(capture.Read(heard.data(), heard.size()), heard.size());
   EXPECT_EQ(std::count(heard.begin(), heard.end(), 0), 480);
   capture.Stop();
+}
+
+// The window is named as the start page names the app, and its icon is on the window for the
+// window manager to show: 64 x 64, transparent in the corner, opaque in the middle.
+TEST_F(DesktopWindowTest, TheWindowHasTheAppsNameAndAnIcon) {
+  const auto title = [] { return platform::UiInput::Find<platform::Label>("vlnStartPageTitle"); };
+  ASSERT_TRUE(RunUntil([&] { return title() != nullptr; }, 10));
+  EXPECT_EQ(SDL_GetWindowTitle(window->Handle()), title()->Text());
+
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  ASSERT_TRUE(SDL_GetWindowWMInfo(window->Handle(), &info)) << SDL_GetError();
+  ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+  Display* x = info.info.x11.display;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  ASSERT_EQ(XGetWindowProperty(x, info.info.x11.window, XInternAtom(x, "_NET_WM_ICON", False), 0,
+                               1 << 16, False, XA_CARDINAL, &type, &format, &count, &after, &data),
+            Success);
+  ASSERT_NE(data, nullptr) << "no icon";
+  // Format 32 comes as longs: width, height, then ARGB pixels row by row.
+  const auto* icon = reinterpret_cast<const unsigned long*>(data);
+  ASSERT_EQ(count, 2 + 64 * 64u);
+  EXPECT_EQ(icon[0], 64u);
+  EXPECT_EQ(icon[1], 64u);
+  const auto alpha = [&](int px, int py) { return (icon[2 + py * 64 + px] >> 24) & 0xff; };
+  EXPECT_EQ(alpha(0, 0), 0u);
+  EXPECT_EQ(alpha(32, 32), 0xffu);
+  XFree(data);
+}
+
+// Started in a window as a person would, without XDG_RUNTIME_DIR and with whatever sound the
+// machine has: the terminal shows the app's own lines (and the local backend's code), not the
+// probing of the display and sound libraries; a missing device is one line.
+TEST(CompanionInAWindow, TheTerminalShowsOnlyTheAppsOwnLines) {
+  VirtualDisplay display;
+  if (display.Name().empty()) {
+    GTEST_SKIP() << "no virtual display (Xvfb) can be started";
+  }
+  std::string pattern = (std::filesystem::temp_directory_path() / "window-XXXXXX").string();
+  const std::filesystem::path folder = ::mkdtemp(pattern.data());
+  // Under the leak checker the window's GL driver, unloaded when the window closes, leaves what
+  // it keeps for the process unnamed (see KeepGlDriverLoaded); this test is about the terminal.
+  const std::string command =
+      "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" env -u XDG_RUNTIME_DIR -u SDL_AUDIODRIVER -u "
+      "SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=" +
+      display.Name() + " DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder.string() + "/no-bus '" +
+      COMPANION_EXECUTABLE + "' --walk --data-dir '" + folder.string() + "/data' > '" +
+      folder.string() + "/out.txt' 2> '" + folder.string() + "/err.txt'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::ifstream errors(folder / "err.txt");
+  int speakerLines = 0;
+  int microphoneLines = 0;
+  bool windowed = false;
+  for (std::string line; std::getline(errors, line);) {
+    // The local backend prints the code for the person to type; speexdsp says one line of its
+    // own about its VAD for each agent.
+    const bool known = line.starts_with("[") || line.starts_with("SMS code for ") ||
+                       line.starts_with("warning: The VAD");
+    EXPECT_TRUE(known) << line;
+    speakerLines += line.find("no audio output device") != std::string::npos;
+    microphoneLines += line.find("no microphone") != std::string::npos;
+    windowed = windowed || line.find("window: first frame shown") != std::string::npos;
+  }
+  EXPECT_TRUE(windowed) << "the walk ran in the window";
+  EXPECT_LE(speakerLines, 1);
+  EXPECT_LE(microphoneLines, 1);
+  std::filesystem::remove_all(folder);
 }
 
 TEST(SpawnBrowser, OnlyHttpsAddressesAreOpened) {
