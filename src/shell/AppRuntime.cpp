@@ -10,6 +10,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/FunctionClock.h"
 #include "devserver/LogText.h"
+#include "devserver/agent/ModelConfiguration.h"
 #include "devserver/agent/RoomAgents.h"
 #include "platform/audio/HeadlessPlayback.h"
 #include "platform/engine/FrameLoop.h"
@@ -58,6 +59,7 @@ AppRuntime::Settings AppRuntime::ResolveSettings(const ShellOptions& options) {
   resolved.siteUrl = Environment("COMPANION_SITE_URL").value_or(app::AppSettings::kDefaultSiteUrl);
   resolved.caBundlePath = Environment("COMPANION_CA_BUNDLE").value_or("");
   resolved.agentVideoPattern = Environment("COMPANION_AGENT_VIDEO") == "pattern";
+  resolved.agentFlags = options.agentFlags;
   if (options.record) {
     resolved.recordPath = std::filesystem::path(*options.record);
   }
@@ -173,6 +175,15 @@ bool AppRuntime::Start(std::string* error) {
       options.agent.thinkTime = *settings.agentThinkTime;
     }
     options.onHistoryAnswered = [this](int64_t userId) { agents->HistoryAnswered(userId); };
+    // The agent's model servers: COMPANION_AGENT_* of the environment, then the flags.
+    for (const std::string& problem :
+         devserver::ModelConfiguration::FromProcessEnvironment(options.agent.models)) {
+      platform::Log::Warning("{0}", problem);
+    }
+    for (const auto& [name, value] : settings.agentFlags) {
+      devserver::ModelConfiguration::TakeFlag(name, value, options.agent.models);
+    }
+    options.agent.models.caBundlePath = settings.caBundlePath;
     try {
       localBackend = std::make_unique<devserver::DevServer>(options);
       agents = std::make_unique<devserver::RoomAgents>(roomUrl, *localBackend);

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace devserver {
@@ -60,6 +61,8 @@ class AppRuntime {
     bool agentVideoPattern = false;
     // How long the local backend's agent thinks before it replies; none: its default.
     std::optional<std::chrono::milliseconds> agentThinkTime;
+    // The local agent's model flags, applied over COMPANION_AGENT_* of the environment.
+    std::vector<std::pair<std::string, std::string>> agentFlags;
     // The conversation's traffic is recorded there (--record).
     std::optional<std::filesystem::path> recordPath;
     // The screen in logical pixels: a phone held upright.

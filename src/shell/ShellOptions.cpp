@@ -1,5 +1,7 @@
 #include "shell/ShellOptions.h"
 
+#include "devserver/agent/ModelConfiguration.h"
+
 namespace shell {
 
 ShellOptions ShellOptions::Parse(const std::vector<std::string>& args) {
@@ -27,6 +29,19 @@ ShellOptions ShellOptions::Parse(const std::vector<std::string>& args) {
       options.roomUrl = value();
     } else if (arg == "--record") {
       options.record = value();
+    } else if (arg.starts_with("--agent-")) {
+      // The local agent's model settings: checked here, applied over the environment's.
+      if (const auto given = value()) {
+        devserver::AgentSettings::Models check;
+        const auto taken = devserver::ModelConfiguration::TakeFlag(arg, *given, check);
+        if (!taken) {
+          options.error = "unknown argument: " + arg;
+        } else if (!taken->empty()) {
+          options.error = arg + ": " + *taken;
+        } else {
+          options.agentFlags.emplace_back(arg, *given);
+        }
+      }
     } else {
       options.error = "unknown argument: " + arg;
     }

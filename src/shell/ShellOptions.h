@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace shell {
@@ -16,6 +17,8 @@ struct ShellOptions {
   std::optional<std::string> roomUrl;
   // Where the conversation's traffic is recorded.
   std::optional<std::string> record;
+  // The local agent's model flags (--agent-chat-url and the rest), checked, in the given order.
+  std::vector<std::pair<std::string, std::string>> agentFlags;
   std::string error;
 
   static ShellOptions Parse(const std::vector<std::string>& args);

@@ -19,12 +19,13 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: companion [--headless] [--walk | --drive] [--backend URL] [--data-dir DIR]\n"
-    "                 [--room-url URL] [--record FILE]\n"
+    "                 [--room-url URL] [--record FILE] [--agent-chat-url URL ...]\n"
     "  (none)      the app in a window; without a display, the walk headless\n"
     "  --walk      a scripted walk through sign-in, printed as it goes; in a throwaway\n"
     "              data folder unless one is named\n"
     "  --drive     the automation driver: JSON commands on stdin, answers on stdout\n"
-    "  --headless  no window (with --walk or --drive)\n";
+    "  --headless  no window (with --walk or --drive)\n"
+    "  --agent-*   the local agent's model servers, as companion-devserver takes them\n";
 
 bool Set(const char* name) {
   const char* value = std::getenv(name);

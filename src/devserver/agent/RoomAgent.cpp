@@ -4,6 +4,8 @@
 #include <exception>
 
 #include "devserver/DevServer.h"
+#include "devserver/MessageTable.h"
+#include "devserver/Transaction.h"
 #include "devserver/agent/SpeechSynthesizer.h"
 #include "platform/rtc/RoomPeer.h"
 
@@ -37,6 +39,12 @@ RoomAgent::RoomAgent(const std::string& serviceUrl, AgentRequest given, DevServe
     }
   };
   peer->SetHandlers(std::move(handlers));
+  const AgentSettings::Models& settings = server.Context().options.agent.models;
+  if (settings.Chats() || settings.Transcribes()) {
+    models = std::make_unique<ModelTurns>(settings, server.Context().log, request.roomId, [this] {
+      Push({Input::Kind::Model, {}, {}});
+    });
+  }
   worker = std::thread([this] { Run(); });
 }
 
@@ -105,6 +113,9 @@ void RoomAgent::Handle(const Input& input, int64_t now) {
     case Input::Kind::Audio:
       OnAudio(input.samples, now);
       break;
+    case Input::Kind::Model:
+      ApplyModels(now);
+      break;
     case Input::Kind::History:
       // Only the first answer after the join counts; the greeting is said once.
       if (greeting == Greeting::AwaitingHistory) {
@@ -126,6 +137,9 @@ void RoomAgent::OnText(const std::string& text, int64_t now) {
     return;
   }
   Interrupt(now);
+  if (models) {
+    models->Cancel();
+  }
   Store(incoming->content, true, now);
   Think(incoming->content, now);
 }
@@ -134,14 +148,19 @@ void RoomAgent::OnAudio(const std::vector<int16_t>& frame, int64_t now) {
   if (!voiceMode) {
     return;
   }
-  switch (detector.Push(frame)) {
+  const auto event = detector.Push(frame);
+  clip.Push(frame, event);
+  switch (event) {
     case platform::SpeechDetector::Event::Started:
       Interrupt(now);
+      if (models) {
+        models->Cancel();
+      }
       ++round;
       SendStage(AgentMessages::Stage::Listening, now);
       break;
     case platform::SpeechDetector::Event::Ended:
-      // Speech is not transcribed: nothing of the user's turn is stored.
+      // Without a transcription model nothing of the user's turn is stored.
       Think(std::nullopt, now);
       break;
     case platform::SpeechDetector::Event::None:
@@ -157,6 +176,7 @@ void RoomAgent::Think(std::optional<std::string> text, int64_t now) {
   typed = std::move(text);
   phase = Phase::Thinking;
   thinkingUntil = now + backend.Context().options.agent.thinkTime.count();
+  AskModels();
 }
 
 void RoomAgent::RunDue(int64_t now) {
@@ -242,7 +262,7 @@ void RoomAgent::StoreReply() {
     return;
   }
   // One message per subtitle, so a reopened history shows the bubbles the live reply did.
-  for (const SpokenReply::Sentence& sentence : spoken->SaidSentences()) {
+  for (const SpokenReply::SaidSentence& sentence : spoken->SaidSentences()) {
     Store(sentence.text, false, sentence.at);
   }
 }
@@ -262,6 +282,100 @@ void RoomAgent::SendStage(AgentMessages::Stage stage, int64_t at) {
 
 void RoomAgent::Send(const std::string& text) {
   peer->Send(text);
+}
+
+// A turn a model answers is thought about until its first sentence arrives, or answered by the
+// rules, at once, when the model fails.
+void RoomAgent::AskModels() {
+  if (!models) {
+    return;
+  }
+  if (typed && models->Models().Chats()) {
+    modelTurn = models->Begin();
+    models->Reply(modelTurn, History(), *typed);
+    thinkingUntil = SpokenReply::kNever;
+  } else if (!typed && models->Models().Transcribes()) {
+    std::vector<int16_t> speech = clip.Take();
+    if (speech.empty()) {
+      return;
+    }
+    modelTurn = models->Begin();
+    models->Transcribe(modelTurn, std::move(speech));
+    thinkingUntil = SpokenReply::kNever;
+  }
+}
+
+void RoomAgent::ApplyModels(int64_t now) {
+  using Kind = ModelTurns::Event::Kind;
+  for (ModelTurns::Event& event : models->Take()) {
+    if (event.turn != modelTurn) {
+      continue;
+    }
+    const bool streaming = phase == Phase::Speaking && spoken;
+    switch (event.kind) {
+      case Kind::Heard:
+        if (phase != Phase::Thinking) {
+          break;
+        }
+        // The user's bubble shows what was heard, in the user's own name.
+        Send(AgentMessages::Subtitle(event.text, now, userRoomId, round, 0));
+        Store(event.text, true, now);
+        typed = event.text;
+        if (models->Models().Chats()) {
+          models->Reply(modelTurn, History(), event.text);
+        } else {
+          thinkingUntil = now;
+        }
+        break;
+      case Kind::Sentence:
+        if (phase == Phase::Thinking) {
+          StartStreamedReply(now);
+        }
+        if (phase == Phase::Speaking && spoken) {
+          spoken->Add(std::move(event.text), now);
+        }
+        break;
+      case Kind::Voice:
+        if (streaming) {
+          spoken->SetVoice(event.index, std::move(event.samples), now);
+        }
+        break;
+      case Kind::Ended:
+        if (streaming) {
+          spoken->Close(now);
+        }
+        break;
+      case Kind::Failed:
+        if (phase == Phase::Thinking) {
+          thinkingUntil = now;
+        } else if (streaming) {
+          // What was said stands; the sentence cut short is not said.
+          spoken->Close(now);
+        }
+        break;
+    }
+  }
+}
+
+void RoomAgent::StartStreamedReply(int64_t at) {
+  SendStage(AgentMessages::Stage::Replying, at);
+  // A farewell by the rules still ends the conversation once the model has answered it.
+  farewell = typed && AgentReplies::ForText(*typed, at).farewell;
+  sequence = 0;
+  spoken.emplace(at);
+  phase = Phase::Speaking;
+}
+
+std::vector<StoredMessage> RoomAgent::History() {
+  const int limit = models->Models().historyMessages;
+  try {
+    Transaction tx(backend.Context().database);
+    return MessageTable::Recent(tx, request.userId, limit);
+  } catch (const std::exception& error) {
+    backend.Context().log.Error("devserver: the history of user {0} cannot be read: {1}",
+                                request.userId, error.what());
+    return {};
+  }
 }
 
 }  // namespace devserver

@@ -13,6 +13,8 @@
 #include "devserver/AgentRequest.h"
 #include "devserver/agent/AgentMessages.h"
 #include "devserver/agent/AgentReplies.h"
+#include "devserver/agent/ModelTurns.h"
+#include "devserver/agent/SpeechClip.h"
 #include "devserver/agent/SpokenReply.h"
 #include "platform/audio/SpeechDetector.h"
 
@@ -24,7 +26,8 @@ namespace devserver {
 
 class DevServer;
 
-// The agent in one room: answers the user's typed texts and spoken turns by fixed rules, with
+// The agent in one room: answers the user's typed texts and spoken turns by fixed rules (or
+// through model servers when it has them, the rules answering any turn where they fail), with
 // state codes, a subtitle per sentence and its voice, and keeps both sides of the conversation
 // in the backend's store. Its timing (thinking, speaking, the pause that ends a spoken turn) is
 // deadlines on the backend's clock that its own thread checks as that clock moves, so inside a
@@ -50,7 +53,8 @@ class RoomAgent {
 
  private:
   struct Input {
-    enum class Kind { Text, Audio, History } kind;
+    // Model: results of model requests wait in `models`.
+    enum class Kind { Text, Audio, History, Model } kind;
     std::string text;
     std::vector<int16_t> samples;
   };
@@ -73,6 +77,11 @@ class RoomAgent {
   void Store(const std::string& content, bool isUser, int64_t at);
   void SendStage(AgentMessages::Stage stage, int64_t at);
   void Send(const std::string& text);
+  // Through the model servers, when there are any.
+  void AskModels();
+  void ApplyModels(int64_t now);
+  void StartStreamedReply(int64_t at);
+  std::vector<StoredMessage> History();
 
   const AgentRequest request;
   const std::string userRoomId;
@@ -98,7 +107,11 @@ class RoomAgent {
   int64_t greetAt = 0;
   int64_t idleSince = 0;
   platform::SpeechDetector detector;
+  SpeechClip clip;
+  uint64_t modelTurn = 0;
   std::thread worker;
+  // Null without model servers. Declared last, so it goes first: its workers wake the agent.
+  std::unique_ptr<ModelTurns> models;
 };
 
 }  // namespace devserver

@@ -1,7 +1,10 @@
 // companion-devserver: the local backend on its own, for people and end-to-end tests.
 //
 //   companion-devserver [--port N] [--room-port N] [--db FILE] [--invitation-codes A,B,C]
-//                       [--think-ms N] [--agent-video pattern]
+//                       [--think-ms N] [--agent-video pattern] [--agent-chat-url URL ...]
+//
+// The agent's model servers come from COMPANION_AGENT_* of the environment, then from the
+// --agent-* flags (ModelConfiguration lists them).
 //
 // Standard output carries one line per event, flushed at once so a reader on a pipe sees it:
 //   "Listening on http://127.0.0.1:<port>"
@@ -18,10 +21,12 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "devserver/DevServer.h"
 #include "devserver/LogText.h"
+#include "devserver/agent/ModelConfiguration.h"
 #include "devserver/agent/RoomAgents.h"
 #include "platform/log/Logger.h"
 #include "platform/rtc/RoomServer.h"
@@ -35,6 +40,7 @@ struct Arguments {
   std::vector<std::string> invitationCodes = devserver::DevServerOptions::DefaultInvitationCodes();
   std::chrono::milliseconds thinkTime = devserver::AgentSettings{}.thinkTime;
   bool agentVideoPattern = false;
+  std::vector<std::pair<std::string, std::string>> agentFlags;
 };
 
 void PrintUsage() {
@@ -46,7 +52,8 @@ void PrintUsage() {
                "  --db FILE                SQLite database file (default companion-devserver.db)\n"
                "  --invitation-codes LIST  comma-separated codes to seed (default COMPANION1..5)\n"
                "  --think-ms N             the agent's pause before it answers (default 300)\n"
-               "  --agent-video pattern    the agent publishes moving colour bars as its video\n";
+               "  --agent-video pattern    the agent publishes moving colour bars as its video\n"
+            << devserver::ModelConfiguration::Usage();
 }
 
 std::vector<std::string> SplitCommas(std::string_view text) {
@@ -89,6 +96,9 @@ bool Parse(int argc, char** argv, Arguments& out) {
       out.invitationCodes = SplitCommas(value);
     } else if (name == "--agent-video" && value == "pattern") {
       out.agentVideoPattern = true;
+    } else if (devserver::AgentSettings::Models check;
+               devserver::ModelConfiguration::TakeFlag(name, value, check) == "") {
+      out.agentFlags.emplace_back(name, value);
     } else {
       return false;
     }
@@ -134,6 +144,16 @@ int main(int argc, char** argv) {
     // server calls them only once it has started, and it starts once they exist.
     devserver::RoomAgents* agents = nullptr;
     options.agent.thinkTime = arguments.thinkTime;
+    for (const std::string& problem :
+         devserver::ModelConfiguration::FromProcessEnvironment(options.agent.models)) {
+      std::cerr << "companion-devserver: " << problem << "\n";
+    }
+    for (const auto& [name, value] : arguments.agentFlags) {
+      devserver::ModelConfiguration::TakeFlag(name, value, options.agent.models);
+    }
+    if (const char* bundle = std::getenv("COMPANION_CA_BUNDLE"); bundle != nullptr) {
+      options.agent.models.caBundlePath = bundle;
+    }
     options.sendAgent = [&agents](const devserver::AgentRequest& request) {
       return agents->Send(request);
     };

@@ -29,6 +29,9 @@ class AgentRoomFixture : public DevServerFixture {
     configure = [this](DevServerOptions& options) {
       options.roomKey = kRoomKey;
       options.agent.thinkTime = kThinkTime;
+      if (models) {
+        models(options.agent.models);
+      }
       options.sendAgent = [this](const AgentRequest& request) { return agents->Send(request); };
       options.onHistoryAnswered = [this](int64_t userId) { agents->HistoryAnswered(userId); };
     };
@@ -148,6 +151,8 @@ class AgentRoomFixture : public DevServerFixture {
     return lines;
   }
 
+  // Set before SetUp: the agent's model settings.
+  std::function<void(AgentSettings::Models&)> models;
   platform::rtc::RoomServer rooms{{kRoomKey, {}}};
   std::unique_ptr<RoomAgents> agents;
   std::unique_ptr<platform::rtc::RoomPeer> app;
