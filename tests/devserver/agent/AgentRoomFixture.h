@@ -148,7 +148,7 @@ class AgentRoomFixture : public DevServerFixture {
     return lines;
   }
 
-  platform::rtc::RoomServer rooms{{kRoomKey, {}}};
+  platform::rtc::RoomServer rooms{{kRoomKey, DevServerOptions().roomAppId, {}, {}}};
   std::unique_ptr<RoomAgents> agents;
   std::unique_ptr<platform::rtc::RoomPeer> app;
   SignedIn user;
