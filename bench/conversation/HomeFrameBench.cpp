@@ -122,7 +122,8 @@ class MainScreen {
   }
 
   std::filesystem::path folder;
-  platform::rtc::RoomServer rooms{{platform::RoomToken::ProcessKey(), {}}};
+  platform::rtc::RoomServer rooms{
+      {platform::RoomToken::ProcessKey(), devserver::DevServerOptions().roomAppId, {}, {}}};
   std::unique_ptr<devserver::RoomAgents> agents;
   std::unique_ptr<devserver::DevServer> backend;
   std::mutex mutex;

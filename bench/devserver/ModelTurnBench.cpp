@@ -188,7 +188,7 @@ class Conversation {
 
  private:
   std::filesystem::path folder;
-  platform::rtc::RoomServer rooms{{kRoomKey, {}}};
+  platform::rtc::RoomServer rooms{{kRoomKey, devserver::DevServerOptions().roomAppId, {}, {}}};
   std::string code;
   std::unique_ptr<devserver::DevServer> backend;
   std::unique_ptr<devserver::RoomAgents> agents;

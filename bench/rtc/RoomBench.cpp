@@ -67,7 +67,7 @@ struct JoinedRoom {
   FrameLoop loop;
   HeadlessCapture capture;
   HeadlessPlayback playback;
-  RoomServer server{{kKey, {}}};
+  RoomServer server{{kKey, "app", {}, {}}};
   Engine engine;
   std::shared_ptr<Room> room;
   std::unique_ptr<RoomPeer> agentPeer;

@@ -39,7 +39,7 @@ void BM_Video1080pThirtyFramesASecond(benchmark::State& state) {
     FrameLoop loop;
     HeadlessCapture capture;
     HeadlessPlayback playback;
-    RoomServer server{{kKey, {}}};
+    RoomServer server{{kKey, "app", {}, {}}};
     server.Start();
     Engine::Configure({server.Url(), &loop, &capture, &playback, ""});
     {

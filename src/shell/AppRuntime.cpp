@@ -133,9 +133,10 @@ bool AppRuntime::Start(std::string* error) {
     roomUrl = *settings.roomUrl;
   } else {
     // Also with another backend: the room service of this process, keyed by the process's room
-    // key (COMPANION_ROOM_SECRET, which that backend must share, or a key of this run).
-    localRooms = std::make_unique<platform::rtc::RoomServer>(
-        platform::rtc::RoomServer::Options{platform::RoomToken::ProcessKey(), {}});
+    // key (COMPANION_ROOM_SECRET, which that backend must share, or a key of this run), for the
+    // application the local backend's tokens name.
+    localRooms = std::make_unique<platform::rtc::RoomServer>(platform::rtc::RoomServer::Options{
+        platform::RoomToken::ProcessKey(), devserver::DevServerOptions().roomAppId, {}, {}});
     if (!localRooms->Start(0)) {
       if (error != nullptr) {
         *error = "the room service cannot listen on loopback";

@@ -225,7 +225,7 @@ class HomeFixture : public ::testing::Test {
     return texts;
   }
 
-  platform::rtc::RoomServer rooms{{kKey, {}}};
+  platform::rtc::RoomServer rooms{{kKey, kApp, {}, {}}};
   ScriptedServer backend;
   std::filesystem::path dataDir;
   std::unique_ptr<support::UiHarness> ui;

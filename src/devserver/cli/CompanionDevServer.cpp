@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
 
   try {
     // Rooms first: the backend sends its agents there.
-    platform::rtc::RoomServer rooms({options.roomKey, {}});
+    platform::rtc::RoomServer rooms({options.roomKey, options.roomAppId, {}, {}});
     if (!rooms.Start(static_cast<uint16_t>(arguments.roomPort))) {
       std::cerr << "companion-devserver: cannot listen on port " << arguments.roomPort << "\n";
       return 1;

@@ -58,16 +58,30 @@ int Engine::Create(const std::string& id, const std::map<std::string, std::strin
   serial = ++enginesCreated;
   open = false;
   serviceLost = false;
+  captureHook = configured.loop->AddHook(FramePhase::FrameEnd, [this] { CaptureFrame(); });
+  try {
+    return Connect();
+  } catch (const std::exception& e) {
+    // Out of file descriptors or threads: the engine is not made, and nothing of it stays.
+    Log::Error("The room engine cannot start: {0}", e.what());
+    Release();
+    return kNoResources;
+  }
+}
+
+int Engine::Connect() {
   audio = std::make_unique<EngineAudio>(configured.capture, configured.playback);
   EngineAudio* audioOnThread = audio.get();
-  video = std::make_unique<EngineVideo>([this](std::shared_ptr<const VideoFrameEvent> event) {
-    PostToMain([this, event = std::move(event)] {
-      video->Delivered();
-      OnVideo(*event);
-    });
-  });
+  video = std::make_unique<EngineVideo>(
+      [this](std::shared_ptr<const VideoFrameEvent> event) {
+        PostToMain([this, event = std::move(event)] {
+          video->Delivered();
+          OnVideo(*event);
+        });
+      },
+      [audioOnThread](const std::string& roomId) { return audioOnThread->Listening(roomId); });
   EngineVideo* videoOnThread = video.get();
-  captureHook = configured.loop->AddHook(FramePhase::FrameEnd, [this] { CaptureFrame(); });
+  controls = std::make_shared<ControlQueue>();
   offline = configured.offline;
   if (offline) {
     // Captured audio is encoded as it would be, and goes nowhere.
@@ -78,12 +92,7 @@ int Engine::Create(const std::string& id, const std::map<std::string, std::strin
   }
   WsConnection::Handlers handlers;
   handlers.onOpen = [this] { PostToMain([this] { OnOpen(); }); };
-  handlers.onText = [this](std::string text) {
-    if (text.find(R"("type":"message")") != std::string::npos) {
-      ++messagesQueued;
-    }
-    PostToMain([this, text = std::move(text)] { OnControl(text); });
-  };
+  handlers.onText = [this](std::string text) { QueueControl(std::move(text)); };
   handlers.onBinary = [audioOnThread, videoOnThread](std::string frame) {
     if (VideoWire::IsVideo(frame)) {
       videoOnThread->OnVideo(frame);
@@ -104,6 +113,37 @@ int Engine::Create(const std::string& id, const std::map<std::string, std::strin
       });
   connection->Connect(configured.url);
   return kReady;
+}
+
+void Engine::QueueControl(std::string text) {
+  const std::shared_ptr<ControlQueue> queue = controls;
+  const size_t size = text.size();
+  if (queue->frames.load() >= kMaxQueuedControls ||
+      queue->bytes.load() + size > kMaxQueuedControlBytes) {
+    // The frames are taken on the next drain; until then, newer ones would only pile up.
+    ++controlsDropped;
+    if (!queue->dropping.exchange(true)) {
+      PostToMain([] {
+        Log::Warning(
+            "The room service sends faster than the app takes its frames; frames are "
+            "dropped until it catches up");
+      });
+    }
+    return;
+  }
+  ++queue->frames;
+  queue->bytes += size;
+  if (text.find(R"("type":"message")") != std::string::npos) {
+    ++messagesQueued;
+  }
+  PostToMain([this, queue, text = std::move(text)] {
+    --queue->frames;
+    queue->bytes -= text.size();
+    if (queue->frames.load() == 0) {
+      queue->dropping = false;
+    }
+    OnControl(text);
+  });
 }
 
 void Engine::PostToMain(std::function<void()> work) {
@@ -164,6 +204,7 @@ void Engine::Release() {
   connection.reset();
   audio.reset();
   video.reset();
+  controls.reset();
   pending.clear();
   created = false;
   offline = false;
@@ -208,6 +249,12 @@ void Engine::ForgetRoom(const std::string& roomId) {
   }
 }
 
+void Engine::SetListening(const std::string& roomId, bool listening) {
+  if (audio) {
+    audio->SetListening(roomId, listening);
+  }
+}
+
 void Engine::SetPaused(const std::string& roomId, bool paused) {
   if (audio) {
     audio->SetPaused(roomId, paused);
@@ -231,7 +278,11 @@ void Engine::OnControl(const std::string& text) {
   std::string problem;
   const auto read = RoomWire::ReadControl(text, &problem);
   if (!read) {
-    Log::Warning("A frame of the room service was dropped: {0}", problem);
+    if (offline) {
+      Log::Warning("A frame of the room service was dropped: {0}", problem);
+    } else {
+      OnViolation("a control frame that is " + problem);
+    }
     return;
   }
   const Json& json = *read;
@@ -258,6 +309,16 @@ void Engine::OnControl(const std::string& text) {
     target->OnMessage(
         RoomMessageEvent{target->RoomId(), RoomWire::Text(json, "from"), std::move(messageText)});
   }
+}
+
+void Engine::OnViolation(const std::string& what) {
+  // A service that breaks the protocol is not trusted to keep the rooms: they are lost, and the
+  // connection goes, whatever the service does with its end.
+  Log::Warning("The room service broke the protocol ({0}); its connection is closed", what);
+  if (connection) {
+    connection->Close();
+  }
+  OnLost();
 }
 
 void Engine::OnLost() {

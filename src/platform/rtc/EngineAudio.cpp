@@ -53,6 +53,9 @@ void EngineAudio::OnAudio(const std::string& frame) {
   std::vector<int16_t> samples;
   {
     std::lock_guard lock(mutex);
+    if (listeningRooms.count(audio->roomId) == 0) {
+      return;
+    }
     auto key = std::make_pair(audio->roomId, audio->userId);
     auto it = decoders.find(key);
     if (it == decoders.end()) {
@@ -73,6 +76,21 @@ void EngineAudio::OnAudio(const std::string& frame) {
   }
 }
 
+void EngineAudio::SetListening(const std::string& roomId, bool listening) {
+  std::lock_guard lock(mutex);
+  if (listening) {
+    listeningRooms.insert(roomId);
+  } else {
+    listeningRooms.erase(roomId);
+    std::erase_if(decoders, [&](const auto& entry) { return entry.first.first == roomId; });
+  }
+}
+
+bool EngineAudio::Listening(const std::string& roomId) const {
+  std::lock_guard lock(mutex);
+  return listeningRooms.count(roomId) != 0;
+}
+
 void EngineAudio::SetPaused(const std::string& roomId, bool paused) {
   std::lock_guard lock(mutex);
   if (paused) {
@@ -89,6 +107,7 @@ bool EngineAudio::Paused(const std::string& roomId) const {
 
 void EngineAudio::ForgetRoom(const std::string& roomId) {
   std::lock_guard lock(mutex);
+  listeningRooms.erase(roomId);
   pausedRooms.erase(roomId);
   std::erase_if(decoders, [&](const auto& entry) { return entry.first.first == roomId; });
 }

@@ -19,7 +19,8 @@ namespace platform::rtc {
 
 // The engine's audio: the microphone read frame by frame on the main thread (the engine has it
 // encoded elsewhere), and the other peers' streams decoded on the I/O thread and played unless
-// their room has paused its subscribed audio (which also covers streams that start later).
+// their room has paused its subscribed audio (which also covers streams that start later). Audio
+// of a room that is not joining or joined is dropped unheard, whatever the service sends.
 class EngineAudio {
  public:
   EngineAudio(CaptureSource* capture, PlaybackSink* playback);
@@ -34,6 +35,9 @@ class EngineAudio {
 
   // A binary frame from the service. I/O thread.
   void OnAudio(const std::string& frame);
+  void SetListening(const std::string& roomId, bool listening);
+  // Any thread.
+  bool Listening(const std::string& roomId) const;
   void SetPaused(const std::string& roomId, bool paused);
   bool Paused(const std::string& roomId) const;
   void ForgetRoom(const std::string& roomId);
@@ -45,6 +49,7 @@ class EngineAudio {
   int64_t sampleCarry = 0;
 
   mutable std::mutex mutex;
+  std::set<std::string> listeningRooms;
   std::set<std::string> pausedRooms;
   std::map<std::pair<std::string, std::string>, std::unique_ptr<OpusFrameDecoder>> decoders;
 };

@@ -4,11 +4,12 @@
 
 namespace platform::rtc {
 
-EngineVideo::EngineVideo(Deliver handOver) : deliver(std::move(handOver)) {}
+EngineVideo::EngineVideo(Deliver handOver, Listening listens)
+    : deliver(std::move(handOver)), listening(std::move(listens)) {}
 
 void EngineVideo::OnVideo(const std::string& frame) {
   const auto header = VideoWire::ReadHeader(frame);
-  if (!header) {
+  if (!header || !listening(header->roomId)) {
     return;
   }
   auto video = VideoWire::ReadFrame(frame, *header);

@@ -81,12 +81,14 @@ int Room::Join(const std::string& token, const UserInfo& info, const RoomConfig&
   config = roomConfig;
   state = State::Joining;
   HoldToken(token);
+  engine->SetListening(roomId, true);
   if (engine->ServiceUnreachable() ||
       !engine->SendControl(RoomWire::Compact(
           {{"type", "join"}, {"room_id", roomId}, {"user_id", info.userId}, {"token", token}}))) {
     // The join itself was taken; the service that cannot be reached ends it.
     state = State::Left;
     HoldToken("");
+    engine->SetListening(roomId, false);
     QueueLeft();
   }
   return kJoining;
@@ -98,6 +100,7 @@ void Room::Leave() {
   }
   state = State::Left;
   HoldToken("");
+  engine->SetListening(roomId, false);
   engine->SendControl(RoomWire::Compact({{"type", "leave"}, {"room_id", roomId}}));
   QueueLeft();
 }
@@ -173,6 +176,7 @@ void Room::OnEnded() {
   }
   state = State::Left;
   HoldToken("");
+  engine->SetListening(roomId, false);
   DeliverLeft(LeftRoomEvent{roomId, {}});
 }
 
@@ -180,8 +184,12 @@ void Room::OnMessage(const RoomMessageEvent& event) {
   if (state != State::Joined && state != State::Joining) {
     return;
   }
-  RoomTraffic::Received(event);
-  CallEach(messageHandlers, event);
+  // What a peer says never hands on a secret in force (the access token, this room's token):
+  // whatever shows the message (a bubble on the screen, the transcript, the driver) shows it
+  // as the log would.
+  const RoomMessageEvent told{event.roomId, event.userId, Logger::Instance().Redact(event.message)};
+  RoomTraffic::Received(told);
+  CallEach(messageHandlers, told);
 }
 
 void Room::OnVideoFrame(const VideoFrameEvent& event) {

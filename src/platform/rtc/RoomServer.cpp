@@ -33,6 +33,15 @@ constexpr size_t kMaxPeersPerRoom = 8;
 // seconds of audio frames, or of a large video stream.
 constexpr size_t kMaxQueuedFrames = 4096;
 constexpr size_t kMaxQueuedBytes = 96u << 20;
+// Frames are read in pieces of at most this, so that what a connection holds of a frame not yet
+// whole is counted as it comes.
+constexpr size_t kReadPiece = 64 * 1024;
+// Once accepted, closing takes at most this long, whatever the peer does with its end.
+constexpr auto kCloseTimeout = std::chrono::seconds(2);
+// After an accept that failed (no file descriptor left, say), the next one waits this long.
+constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
+// Lines about connections closed for a cap: at most one of each in this long.
+constexpr auto kCapLogInterval = std::chrono::seconds(1);
 
 }  // namespace
 
@@ -52,15 +61,28 @@ struct RoomServer::State : std::enable_shared_from_this<State> {
   }
 
   void Accept();
+  // A new connection within the caps, an older one making room for it, or none.
+  void Admit(tcp::socket socket);
+  // Closes the oldest connection that has not joined (from `address`, when given); false when
+  // there is none.
+  bool EvictOldestWaiting(const asio::ip::address* address);
+  void NoteCap(const std::string& which);
   void Deliver(const std::string& roomId, const std::string& exceptUser, bool binary,
                const std::string& frame);
 
   Options options;
   asio::io_context io;
   tcp::acceptor acceptor;
+  asio::steady_timer acceptRetry{io};
+  bool acceptFailureLogged = false;
+  // Of each cap, when a line last told of it.
+  std::map<std::string, std::chrono::steady_clock::time_point> capLogged;
   std::thread thread;
   std::promise<void> ranOut;
   uint16_t port = 0;
+  uint64_t admitted = 0;
+  // Of frames being read, not yet whole, over all connections.
+  size_t heldBytes = 0;
   // room id → user id → its session
   std::map<std::string, std::map<std::string, std::weak_ptr<Session>>> rooms;
   std::set<std::shared_ptr<Session>> sessions;
@@ -68,17 +90,36 @@ struct RoomServer::State : std::enable_shared_from_this<State> {
 
 class Session : public std::enable_shared_from_this<Session> {
  public:
-  Session(tcp::socket socket, std::shared_ptr<RoomServer::State> owner)
-      : ws(std::move(socket)), state(std::move(owner)) {}
+  Session(tcp::socket socket, std::shared_ptr<RoomServer::State> owner, uint64_t order,
+          asio::ip::address from)
+      : ws(std::move(socket)),
+        state(std::move(owner)),
+        deadline(ws.get_executor()),
+        serial(order),
+        address(std::move(from)) {}
 
   void Start() {
     ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
-    ws.read_message_max(RoomWire::kMaxFrameBytes);
+    // The largest frame there is; the limits of each kind are checked as frames come (Read).
+    ws.read_message_max(VideoWire::kMaxFrameBytes);
+    // Until it has joined, anyone who reaches the port may hold this connection: small frames,
+    // and not for long.
+    deadline.expires_after(state->options.limits.joinDeadline);
+    deadline.async_wait([weak = weak_from_this()](beast::error_code ec) {
+      if (auto self = weak.lock(); !ec && self && !self->joined) {
+        self->End();
+      }
+    });
     ws.async_accept([self = shared_from_this()](beast::error_code ec) {
       if (ec) {
         self->End();
         return;
       }
+      websocket::stream_base::timeout limits =
+          websocket::stream_base::timeout::suggested(beast::role_type::server);
+      // Past the opening handshake this bounds the closing one.
+      limits.handshake_timeout = kCloseTimeout;
+      self->ws.set_option(limits);
       self->Read();
     });
   }
@@ -103,6 +144,9 @@ class Session : public std::enable_shared_from_this<Session> {
       return;
     }
     closed = true;
+    deadline.cancel();
+    state->heldBytes -= held;
+    held = 0;
     for (const auto& [roomId, userId] : memberships) {
       auto room = state->rooms.find(roomId);
       if (room != state->rooms.end()) {
@@ -120,29 +164,66 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
  private:
+  // The largest the frame being read may be: small until a join, then a control or audio frame,
+  // or a video frame from a joined peer.
+  size_t FrameLimit() {
+    if (!joined) {
+      return RoomWire::kMaxFrameBytesBeforeJoin;
+    }
+    const std::string_view begun(static_cast<const char*>(buffer.data().data()), buffer.size());
+    const bool video = !ws.got_text() && VideoWire::IsVideo(begun);
+    return video ? VideoWire::kMaxFrameBytes : RoomWire::kMaxFrameBytes;
+  }
+
   void Read() {
-    ws.async_read(buffer, [self = shared_from_this()](beast::error_code ec, size_t) {
-      if (ec) {
-        if (ec == websocket::error::message_too_big) {
-          Log::Warning("Room service: a frame larger than {0} bytes; connection closed",
-                       RoomWire::kMaxFrameBytes);
-        }
-        self->End();
-        return;
-      }
-      const std::string data = beast::buffers_to_string(self->buffer.data());
-      self->buffer.consume(self->buffer.size());
-      if (self->ws.got_text()) {
-        self->OnControl(data);
-      } else if (VideoWire::IsVideo(data)) {
-        self->OnVideo(data);
-      } else {
-        self->OnAudio(data);
-      }
-      if (!self->closed) {
-        self->Read();
-      }
-    });
+    // Before a join no piece is larger than the whole frame may be.
+    const size_t piece = joined ? kReadPiece : RoomWire::kMaxFrameBytesBeforeJoin + 1;
+    ws.async_read_some(
+        buffer, piece, [self = shared_from_this()](beast::error_code ec, size_t read) {
+          if (self->closed) {
+            return;
+          }
+          if (ec) {
+            if (ec == websocket::error::message_too_big) {
+              Log::Warning("Room service: a frame larger than {0} bytes; connection closed",
+                           VideoWire::kMaxFrameBytes);
+            }
+            self->End();
+            return;
+          }
+          self->held += read;
+          self->state->heldBytes += read;
+          if (const size_t limit = self->FrameLimit(); self->buffer.size() > limit) {
+            Log::Warning("Room service: a frame larger than {0} bytes; connection closed", limit);
+            self->End();
+            return;
+          }
+          if (self->state->heldBytes > self->state->options.limits.maxHeldBytes) {
+            Log::Warning(
+                "Room service: frames not yet whole hold more than {0} bytes; connection closed",
+                self->state->options.limits.maxHeldBytes);
+            self->End();
+            return;
+          }
+          if (!self->ws.is_message_done()) {
+            self->Read();
+            return;
+          }
+          const std::string data = beast::buffers_to_string(self->buffer.data());
+          self->buffer.consume(self->buffer.size());
+          self->state->heldBytes -= self->held;
+          self->held = 0;
+          if (self->ws.got_text()) {
+            self->OnControl(data);
+          } else if (VideoWire::IsVideo(data)) {
+            self->OnVideo(data);
+          } else {
+            self->OnAudio(data);
+          }
+          if (!self->closed) {
+            self->Read();
+          }
+        });
   }
 
   void Write() {
@@ -219,6 +300,10 @@ class Session : public std::enable_shared_from_this<Session> {
       refuse("the room token is not valid");
       return;
     }
+    if (state->options.appId.empty() || claims->appId != state->options.appId) {
+      refuse("the room token is for another application");
+      return;
+    }
     if (claims->roomId != roomId || claims->userId != userId) {
       refuse("the room token is for another room or user");
       return;
@@ -250,6 +335,10 @@ class Session : public std::enable_shared_from_this<Session> {
     }
     room[userId] = weak_from_this();
     memberships[roomId] = userId;
+    if (!joined) {
+      joined = true;
+      deadline.cancel();
+    }
     Send(false, RoomWire::Compact({{"type", "joined"}, {"room_id", roomId}}));
   }
 
@@ -281,8 +370,16 @@ class Session : public std::enable_shared_from_this<Session> {
 
   websocket::stream<beast::tcp_stream> ws;
   std::shared_ptr<RoomServer::State> state;
+  asio::steady_timer deadline;
+  // Bytes of the frame being read, counted in the state's total.
+  size_t held = 0;
 
  public:
+  // In order of arrival.
+  const uint64_t serial;
+  const asio::ip::address address;
+  // Whether it has ever joined a room.
+  bool joined = false;
   beast::flat_buffer buffer;
   std::deque<std::pair<bool, std::string>> queue;
   size_t queuedBytes = 0;
@@ -295,15 +392,84 @@ class Session : public std::enable_shared_from_this<Session> {
 
 void RoomServer::State::Accept() {
   acceptor.async_accept([self = shared_from_this()](beast::error_code ec, tcp::socket socket) {
-    if (ec) {
+    if (ec == asio::error::operation_aborted || !self->acceptor.is_open()) {
       return;  // the acceptor was closed
     }
-    socket.set_option(tcp::no_delay(true));
-    auto session = std::make_shared<Session>(std::move(socket), self);
-    self->sessions.insert(session);
-    session->Start();
+    if (ec) {
+      // Out of file descriptors, say: the service keeps listening and tries again shortly.
+      if (!self->acceptFailureLogged) {
+        self->acceptFailureLogged = true;
+        Log::Warning("Room service: a connection could not be accepted: {0}", ec.message());
+      }
+      self->acceptRetry.expires_after(kAcceptRetry);
+      self->acceptRetry.async_wait([self](beast::error_code waited) {
+        if (!waited && self->acceptor.is_open()) {
+          self->Accept();
+        }
+      });
+      return;
+    }
+    self->acceptFailureLogged = false;
+    self->Admit(std::move(socket));
     self->Accept();
   });
+}
+
+void RoomServer::State::Admit(tcp::socket socket) {
+  beast::error_code ec;
+  const tcp::endpoint remote = socket.remote_endpoint(ec);
+  if (ec) {
+    return;  // gone already; the socket closes with it
+  }
+  socket.set_option(tcp::no_delay(true), ec);
+  const asio::ip::address address = remote.address();
+  size_t fromAddress = 0;
+  for (const auto& session : sessions) {
+    fromAddress += session->address == address ? 1 : 0;
+  }
+  if (fromAddress >= options.limits.maxConnectionsPerAddress) {
+    NoteCap("from one address");
+    if (!EvictOldestWaiting(&address)) {
+      return;
+    }
+  }
+  if (sessions.size() >= options.limits.maxConnections) {
+    NoteCap("in all");
+    if (!EvictOldestWaiting(nullptr)) {
+      return;
+    }
+  }
+  auto session =
+      std::make_shared<Session>(std::move(socket), shared_from_this(), ++admitted, address);
+  sessions.insert(session);
+  session->Start();
+}
+
+bool RoomServer::State::EvictOldestWaiting(const asio::ip::address* address) {
+  std::shared_ptr<Session> oldest;
+  for (const auto& session : sessions) {
+    if (!session->joined && (address == nullptr || session->address == *address) &&
+        (!oldest || session->serial < oldest->serial)) {
+      oldest = session;
+    }
+  }
+  if (!oldest) {
+    return false;
+  }
+  oldest->End();
+  return true;
+}
+
+void RoomServer::State::NoteCap(const std::string& which) {
+  const auto now = std::chrono::steady_clock::now();
+  auto& logged = capLogged[which];
+  if (logged == std::chrono::steady_clock::time_point{} || now - logged >= kCapLogInterval) {
+    logged = now;
+    Log::Warning(
+        "Room service: as many connections as it serves {0}; the oldest that has not joined a "
+        "room is closed (or the new one, when all have joined)",
+        which);
+  }
 }
 
 void RoomServer::State::Deliver(const std::string& roomId, const std::string& exceptUser,
@@ -350,7 +516,15 @@ bool RoomServer::Start(uint16_t port) {
   state->port = state->acceptor.local_endpoint().port();
   state->Accept();
   state->thread = std::thread([s = state] {
-    s->io.run();
+    // A resource error thrown inside a handler ends that handler only; the service runs on.
+    for (;;) {
+      try {
+        s->io.run();
+        break;
+      } catch (const std::exception& e) {
+        Log::Error("Room service: {0}", e.what());
+      }
+    }
     s->ranOut.set_value();
   });
   return true;
@@ -363,6 +537,7 @@ void RoomServer::Stop() {
   asio::post(state->io, [s = state] {
     beast::error_code ignored;
     s->acceptor.close(ignored);
+    s->acceptRetry.cancel();
     const auto sessions = s->sessions;
     for (const auto& session : sessions) {
       session->End();
@@ -409,6 +584,26 @@ size_t RoomServer::Inject(const std::string& roomId, const std::string& fromUser
     }
     reached.set_value(count);
   });
+  return answer.get();
+}
+
+size_t RoomServer::ConnectionCount() const {
+  if (!state->thread.joinable()) {
+    return 0;
+  }
+  std::promise<size_t> counted;
+  auto answer = counted.get_future();
+  asio::post(state->io, [s = state, &counted] { counted.set_value(s->sessions.size()); });
+  return answer.get();
+}
+
+size_t RoomServer::FrameBytesHeld() const {
+  if (!state->thread.joinable()) {
+    return 0;
+  }
+  std::promise<size_t> counted;
+  auto answer = counted.get_future();
+  asio::post(state->io, [s = state, &counted] { counted.set_value(s->heldBytes); });
   return answer.get();
 }
 

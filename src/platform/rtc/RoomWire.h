@@ -24,9 +24,12 @@ class RoomWire {
     std::string payload;
   };
 
-  // The largest frame either side reads (a video frame is the largest there is); a larger one ends
-  // the connection.
-  static constexpr size_t kMaxFrameBytes = 16u << 20;
+  // The largest control frame either side reads; a larger one ends the connection. Binary frames
+  // of a joined peer may be as large as a video frame (VideoWire::kMaxFrameBytes).
+  static constexpr size_t kMaxFrameBytes = 1u << 20;
+  // The largest frame the service reads from a connection that has not joined a room: a join
+  // with its token fits with room to spare.
+  static constexpr size_t kMaxFrameBytesBeforeJoin = 4096;
   // The longest room message text; a longer one is refused when sent and dropped when received.
   static constexpr size_t kMaxMessageBytes = 64 * 1024;
   // One Opus frame is at most this long; an audio frame with more is dropped.

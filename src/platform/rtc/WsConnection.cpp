@@ -15,6 +15,7 @@
 #include <variant>
 
 #include "platform/rtc/RoomWire.h"
+#include "platform/rtc/VideoWire.h"
 #include "platform/rtc/WsUrl.h"
 
 namespace platform::rtc {
@@ -30,6 +31,12 @@ using PlainStream = websocket::stream<beast::tcp_stream>;
 using SecureStream = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
 
 constexpr auto kConnectTimeout = std::chrono::seconds(10);
+// Once open, a close takes at most kCloseTimeout, and the connection is pinged after half of
+// kIdleTimeout without a frame and ends after all of it. A service that breaks the protocol and
+// leaves its end open is let go by the idle timer (the failed read leaves the close to it), so
+// the rooms are lost within a couple of seconds, not held open.
+constexpr auto kCloseTimeout = std::chrono::seconds(2);
+constexpr auto kIdleTimeout = std::chrono::seconds(4);
 
 }  // namespace
 
@@ -146,20 +153,33 @@ struct WsConnection::Impl : std::enable_shared_from_this<Impl> {
     WithStream([&](auto& ws) {
       beast::get_lowest_layer(ws).expires_never();
       ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
-      // Audio and control frames are small; anything larger is not from a room service.
-      ws.read_message_max(RoomWire::kMaxFrameBytes);
+      // A video frame is the largest there is; a larger one is not from a room service.
+      ws.read_message_max(VideoWire::kMaxFrameBytes);
       ws.async_handshake(target.host, target.target,
                          [self = shared_from_this()](beast::error_code ec) {
                            if (ec) {
                              self->Fail("the room service refused the connection: " + ec.message());
                              return;
                            }
+                           self->BoundClose();
                            self->open = true;
                            if (self->handlers.onOpen && !self->closing) {
                              self->handlers.onOpen();
                            }
                            self->ReadNext();
                          });
+    });
+  }
+
+  void BoundClose() {
+    WithStream([](auto& ws) {
+      websocket::stream_base::timeout limits =
+          websocket::stream_base::timeout::suggested(beast::role_type::client);
+      // Past the opening handshake this bounds the closing one.
+      limits.handshake_timeout = kCloseTimeout;
+      limits.idle_timeout = kIdleTimeout;
+      limits.keep_alive_pings = true;
+      ws.set_option(limits);
     });
   }
 
@@ -174,6 +194,12 @@ struct WsConnection::Impl : std::enable_shared_from_this<Impl> {
         }
         std::string data = beast::buffers_to_string(self->buffer.data());
         self->buffer.consume(self->buffer.size());
+        if (data.size() > RoomWire::kMaxFrameBytes &&
+            (ws.got_text() || !VideoWire::IsVideo(data))) {
+          self->Fail("a frame larger than " + std::to_string(RoomWire::kMaxFrameBytes) +
+                     " bytes that is not video");
+          return;
+        }
         if (!self->closing) {
           if (ws.got_text()) {
             if (self->handlers.onText) {
@@ -257,8 +283,10 @@ struct WsConnection::Core {
   std::thread thread;
 
   ~Core() {
-    impl->closing = true;
-    asio::post(io, [state = impl] { state->Shutdown(); });
+    if (impl) {
+      impl->closing = true;
+      asio::post(io, [state = impl] { state->Shutdown(); });
+    }
     guard.reset();
     // Handlers may still wait on timers; they are dropped with the context below.
     io.stop();
@@ -271,8 +299,23 @@ struct WsConnection::Core {
 
 WsConnection::WsConnection(Handlers handlers, std::string caBundlePath)
     : core(std::make_unique<Core>()) {
+  // A timer makes the context's reactor (epoll, its interrupter, a timer descriptor) here, on the
+  // caller's thread: without the file descriptors for it this throws where the caller can catch
+  // it, not on the I/O thread.
+  { asio::steady_timer reactor(core->io); }
   core->impl = std::make_shared<Impl>(core->io, std::move(handlers), std::move(caBundlePath));
-  core->thread = std::thread([io = &core->io] { io->run(); });
+  core->thread = std::thread([io = &core->io, state = core->impl.get()] {
+    // A resource error thrown inside a handler (no file descriptor left for the resolver, say)
+    // ends the connection, not the process.
+    for (;;) {
+      try {
+        io->run();
+        return;
+      } catch (const std::exception& e) {
+        state->Fail(std::string("the room connection failed: ") + e.what());
+      }
+    }
+  });
   impl = core->impl;
 }
 

@@ -153,7 +153,7 @@ class AgentRoomFixture : public DevServerFixture {
 
   // Set before SetUp: the agent's model settings.
   std::function<void(AgentSettings::Models&)> models;
-  platform::rtc::RoomServer rooms{{kRoomKey, {}}};
+  platform::rtc::RoomServer rooms{{kRoomKey, DevServerOptions().roomAppId, {}, {}}};
   std::unique_ptr<RoomAgents> agents;
   std::unique_ptr<platform::rtc::RoomPeer> app;
   SignedIn user;

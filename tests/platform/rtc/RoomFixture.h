@@ -96,7 +96,7 @@ class RoomFixture : public ::testing::Test {
   platform::FrameLoop loop;
   platform::HeadlessCapture capture;
   platform::HeadlessPlayback playback;
-  platform::rtc::RoomServer server{{kKey, {}}};
+  platform::rtc::RoomServer server{{kKey, kApp, {}, {}}};
   platform::rtc::Engine engine;
   std::vector<platform::rtc::RoomMessageEvent> messages;
   std::vector<platform::rtc::LeftRoomEvent> lefts;

@@ -1,3 +1,4 @@
+#include "RawPeers.h"
 #include "RoomFixture.h"
 #include "platform/audio/SpeechLikeAudio.h"
 #include "platform/log/Log.h"
@@ -127,7 +128,7 @@ TEST_F(RoomFixture, TheServiceRefusesABadSignatureAndTheRoomIsLeft) {
 }
 
 TEST_F(RoomFixture, AnUnreachableServiceShowsAsTheLeftEventOfARoomThatJoins) {
-  RoomServer gone({kKey, {}});
+  RoomServer gone({kKey, kApp, {}, {}});
   ASSERT_TRUE(gone.Start());
   const std::string url = gone.Url();
   gone.Stop();
@@ -195,4 +196,44 @@ TEST_F(RoomFixture, ARoomTokenInUseNeverReachesTheLog) {
   EXPECT_FALSE(log->Contains(otherToken.substr(5, 20)));
   other->Leave();
   loop.Step(1.0 / 60);
+}
+
+// The service checks every claim itself: a correctly signed token for another application,
+// room or user, or one that has expired, is refused from a peer that checks nothing.
+TEST_F(RoomFixture, TheServiceChecksEveryClaimOfTheTokenItself) {
+  const struct {
+    const char* what;
+    std::string token;
+    const char* answer;
+  } cases[] = {
+      {"another application", Token("room-7", "raw", 3600, "another-app"),
+       "the room token is for another application"},
+      {"another room", Token("room-8", "raw"), "the room token is for another room or user"},
+      {"another user", Token("room-7", "someone"), "the room token is for another room or user"},
+      {"expired", Token("room-7", "raw", -10), "the room token has expired"},
+      {"all of it right", Token("room-7", "raw"), "\"joined\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    raw_peers::RawClient raw(server.Url());
+    ASSERT_TRUE(raw.WaitOpen());
+    raw.connection.SendText(raw_peers::JoinFrame("room-7", "raw", c.token));
+    EXPECT_TRUE(raw.WaitText(c.answer));
+    EXPECT_EQ(server.PeerCount("room-7"), std::string(c.answer) == "\"joined\"" ? 1u : 0u);
+  }
+}
+
+// What a peer says reaches the app without a secret in force, as the log would show it: the
+// screen and the driver show the same text.
+TEST_F(RoomFixture, AMessageNeverHandsOnASecretInForce) {
+  const std::string token = Token("room-7", "7");
+  auto room = JoinedRoom();
+  platform::Logger::Instance().AddSecret("live-access-token-5b0e8c1f");
+  RoomPeer agent(server.Url());
+  ASSERT_TRUE(agent.Join("room-7", "bot", Token("room-7", "bot")));
+  ASSERT_TRUE(agent.Send(R"({"msg_type":"subv","data":[{"text":"room )" + token +
+                         R"( access live-access-token-5b0e8c1f"}]})"));
+  ASSERT_TRUE(StepUntil([&] { return !messages.empty(); }));
+  platform::Logger::Instance().RemoveSecret("live-access-token-5b0e8c1f");
+  EXPECT_EQ(messages[0].message, R"({"msg_type":"subv","data":[{"text":"room *** access ***"}]})");
 }
