@@ -34,6 +34,19 @@ std::string Reason(const platform::HttpResponse& response, const std::string& de
   return detail;
 }
 
+// A request whose whole answer is wanted at once (a transcription, a voice).
+platform::HttpResponse PerformWhole(ModelHttp& http, platform::HttpRequest request,
+                                    const AgentSettings::Models& models,
+                                    const std::function<bool()>& cancelled, std::string* answer) {
+  return http.Perform(
+      std::move(request), {models.timeout, models.maxAnswerBytes},
+      [answer](std::string_view piece) {
+        answer->append(piece);
+        return true;
+      },
+      cancelled);
+}
+
 }  // namespace
 
 ModelTurns::ModelTurns(AgentSettings::Models given, ServerLog& serverLog, std::string room,
@@ -94,14 +107,9 @@ void ModelTurns::Transcribe(uint64_t turn, std::vector<int16_t> speech) {
     const std::vector<int16_t> samples =
         Resampler::Convert(speech, platform::AudioFormat::kSampleRate, kTranscriptionRate);
     std::string answer;
-    const auto response = http.Perform(
-        ModelRequests::Transcription(models, samples, kTranscriptionRate),
-        {models.timeout, models.maxAnswerBytes},
-        [&answer](std::string_view piece) {
-          answer.append(piece);
-          return true;
-        },
-        cancelled);
+    const auto response =
+        PerformWhole(http, ModelRequests::Transcription(models, samples, kTranscriptionRate),
+                     models, cancelled, &answer);
     if (cancelled()) {
       return;
     }
@@ -188,13 +196,8 @@ void ModelTurns::Voice(uint64_t turn, size_t index, std::string sentence) {
     std::vector<int16_t> samples;
     if (models.Speaks()) {
       std::string answer;
-      const auto response = http.Perform(
-          ModelRequests::Speech(models, sentence), {models.timeout, models.maxAnswerBytes},
-          [&answer](std::string_view piece) {
-            answer.append(piece);
-            return true;
-          },
-          cancelled);
+      const auto response =
+          PerformWhole(http, ModelRequests::Speech(models, sentence), models, cancelled, &answer);
       if (cancelled()) {
         return;
       }
