@@ -1,13 +1,21 @@
 #include "conversation/StringCleaner.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
 #include "conversation/PunctuationTable.h"
 
+// The 16-byte filter: SSSE3 on x86-64 (chosen at run time), NEON on little-endian AArch64 (part
+// of every such processor, so chosen at compile time), the scalar loop elsewhere.
 #if defined(__x86_64__)
+#define COMPANION_FILTER_SSSE3 1
 #include <immintrin.h>
+#elif defined(__aarch64__) && defined(__ARM_NEON) && defined(__ORDER_LITTLE_ENDIAN__) && \
+    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define COMPANION_FILTER_NEON 1
+#include <arm_neon.h>
 #endif
 
 namespace app {
@@ -34,6 +42,23 @@ struct Cursor {
   char* out;
 };
 
+// Four bytes as one word, the first in the low byte, whatever the processor's byte order.
+inline uint32_t LoadLow32(const unsigned char* from) {
+  uint32_t word;
+  std::memcpy(&word, from, 4);
+  if constexpr (std::endian::native == std::endian::big) {
+    word = __builtin_bswap32(word);
+  }
+  return word;
+}
+
+inline void StoreLow32(char* to, uint32_t word) {
+  if constexpr (std::endian::native == std::endian::big) {
+    word = __builtin_bswap32(word);
+  }
+  std::memcpy(to, &word, 4);
+}
+
 // The character at `at.in`, decoded as Utf8::Next reads it (a malformed byte is one unit of its
 // own), so that the unit count stays what the rest of the app measures: written as a space when
 // the table replaces it, else as it is (as four bytes, whatever its length, when the input has
@@ -46,8 +71,7 @@ Cursor CleanOne(const PunctuationTable& table, const unsigned char* in, size_t s
   uint32_t cp = 0x10000;  // never replaced
   if (i + 4 <= size) {
     // Without branches: a mispredicted one costs more than computing every case.
-    uint32_t word;
-    std::memcpy(&word, in + i, 4);
+    const uint32_t word = LoadLow32(in + i);
     static constexpr uint32_t kNeeded[5] = {0, 0, 0xC000, 0xC0C000, 0xC0C0C000};
     static constexpr uint32_t kPattern[5] = {0, 0, 0x8000, 0x808000, 0x80808000};
     const bool wellFormed = (word & kNeeded[length]) == kPattern[length];
@@ -60,7 +84,7 @@ Cursor CleanOne(const PunctuationTable& table, const unsigned char* in, size_t s
     taken = wellFormed ? length : 1;
     const bool replaced = table.Replaces(cp);
     const uint32_t written = replaced ? 0x20u : word;
-    std::memcpy(at.out, &written, 4);
+    StoreLow32(at.out, written);
     return {i + taken, at.out + (replaced ? 1 : taken)};
   }
   if (length == 1) {
@@ -96,7 +120,26 @@ size_t FindScalar(const PunctuationTable& table, const unsigned char* in, size_t
   return count;
 }
 
-#if defined(__x86_64__)
+// Writes the positions of the set bits of a 64-byte group that starts at `base` and returns
+// their count. The first four positions are written whether or not they exist, so that only a
+// group with more than four (rare in text) takes a branch.
+[[gnu::always_inline]] inline size_t WriteGroup(uint64_t bits, uint32_t base, uint32_t* slots) {
+  const auto passing = static_cast<size_t>(__builtin_popcountll(bits));
+  for (int k = 0; k < 4; ++k) {
+    // The top bit stands in when none is left: a position past the count, never read.
+    slots[k] = base + static_cast<uint32_t>(__builtin_ctzll(bits | uint64_t{1} << 63));
+    bits &= bits - 1;
+  }
+  if (passing > 4) [[unlikely]] {
+    for (size_t k = 4; bits != 0; ++k) {
+      slots[k] = base + static_cast<uint32_t>(__builtin_ctzll(bits));
+      bits &= bits - 1;
+    }
+  }
+  return passing;
+}
+
+#if defined(COMPANION_FILTER_SSSE3)
 __attribute__((target("ssse3,popcnt,bmi"))) inline uint64_t Passing16(const __m128i block,
                                                                       __m128i lowTable,
                                                                       __m128i highTable) {
@@ -107,8 +150,7 @@ __attribute__((target("ssse3,popcnt,bmi"))) inline uint64_t Passing16(const __m1
   return static_cast<uint16_t>(~_mm_movemask_epi8(none));
 }
 
-// Sixty-four bytes at a time; the first four positions of each are written whether or not
-// they exist, so that only a group with more than four (rare in text) takes a branch.
+// Sixty-four bytes at a time.
 __attribute__((target("ssse3,popcnt,bmi"))) size_t FindBlocks(const PunctuationTable& table,
                                                               const unsigned char* in, size_t from,
                                                               size_t to, uint32_t* found) {
@@ -121,25 +163,44 @@ __attribute__((target("ssse3,popcnt,bmi"))) size_t FindBlocks(const PunctuationT
   size_t count = 0;
   size_t i = from;
   for (; i + 64 <= to; i += 64) {
-    uint64_t bits = Passing16(load(i), lowTable, highTable) |
-                    Passing16(load(i + 16), lowTable, highTable) << 16 |
-                    Passing16(load(i + 32), lowTable, highTable) << 32 |
-                    Passing16(load(i + 48), lowTable, highTable) << 48;
-    const auto passing = static_cast<size_t>(__builtin_popcountll(bits));
-    uint32_t* slots = found + count;
-    for (int k = 0; k < 4; ++k) {
-      // The top bit stands in when none is left: a position past the count, never read.
-      slots[k] = static_cast<uint32_t>(i) +
-                 static_cast<uint32_t>(__builtin_ctzll(bits | uint64_t{1} << 63));
-      bits &= bits - 1;
-    }
-    if (passing > 4) [[unlikely]] {
-      for (size_t k = 4; bits != 0; ++k) {
-        slots[k] = static_cast<uint32_t>(i) + static_cast<uint32_t>(__builtin_ctzll(bits));
-        bits &= bits - 1;
-      }
-    }
-    count += passing;
+    const uint64_t bits = Passing16(load(i), lowTable, highTable) |
+                          Passing16(load(i + 16), lowTable, highTable) << 16 |
+                          Passing16(load(i + 32), lowTable, highTable) << 32 |
+                          Passing16(load(i + 48), lowTable, highTable) << 48;
+    count += WriteGroup(bits, static_cast<uint32_t>(i), found + count);
+  }
+  return count + FindScalar(table, in, i, to, found + count);
+}
+
+#elif defined(COMPANION_FILTER_NEON)
+// The same nibble lookup with TBL. NEON has no byte mask to bits, so each passing byte keeps
+// one bit of its place in eight and three pairwise additions fold 64 bytes into 64 bits.
+inline uint64_t Passing64(const unsigned char* in, uint8x16_t lowTable, uint8x16_t highTable) {
+  static constexpr uint8_t kPlace[16] = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
+  const uint8x16_t place = vld1q_u8(kPlace);
+  const uint8x16_t nibble = vdupq_n_u8(0x0F);
+  const auto passing16 = [&](const unsigned char* at) {
+    const uint8x16_t block = vld1q_u8(at);
+    const uint8x16_t low = vqtbl1q_u8(lowTable, vandq_u8(block, nibble));
+    const uint8x16_t high = vqtbl1q_u8(highTable, vshrq_n_u8(block, 4));
+    return vandq_u8(vtstq_u8(low, high), place);
+  };
+  const uint8x16_t half = vpaddq_u8(passing16(in), passing16(in + 16));
+  const uint8x16_t otherHalf = vpaddq_u8(passing16(in + 32), passing16(in + 48));
+  uint8x16_t folded = vpaddq_u8(half, otherHalf);
+  folded = vpaddq_u8(folded, folded);
+  return vgetq_lane_u64(vreinterpretq_u64_u8(folded), 0);
+}
+
+size_t FindBlocks(const PunctuationTable& table, const unsigned char* in, size_t from, size_t to,
+                  uint32_t* found) {
+  const uint8x16_t lowTable = vld1q_u8(table.lowNibble.data());
+  const uint8x16_t highTable = vld1q_u8(table.highNibble.data());
+  size_t count = 0;
+  size_t i = from;
+  for (; i + 64 <= to; i += 64) {
+    count +=
+        WriteGroup(Passing64(in + i, lowTable, highTable), static_cast<uint32_t>(i), found + count);
   }
   return count + FindScalar(table, in, i, to, found + count);
 }
@@ -193,7 +254,7 @@ char* WalkPlain(const PunctuationTable& table, FindFunction find, const unsigned
   return Walk(table, find, in, size, out);
 }
 
-#if defined(__x86_64__)
+#if defined(COMPANION_FILTER_SSSE3)
 __attribute__((target("avx2,popcnt,bmi"))) char* WalkWide(const PunctuationTable& table,
                                                           FindFunction find,
                                                           const unsigned char* in, size_t size,
@@ -209,7 +270,7 @@ struct WalkChoice {
                 char*) = WalkPlain;
 
   WalkChoice() {
-#if defined(__x86_64__)
+#if defined(COMPANION_FILTER_SSSE3)
     const bool bits = __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
     if (bits && __builtin_cpu_supports("ssse3")) {
       find = FindBlocks;
@@ -217,6 +278,8 @@ struct WalkChoice {
     if (bits && __builtin_cpu_supports("avx2")) {
       walk = WalkWide;
     }
+#elif defined(COMPANION_FILTER_NEON)
+    find = FindBlocks;
 #endif
   }
 

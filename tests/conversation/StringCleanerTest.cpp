@@ -84,6 +84,11 @@ TEST(StringCleaner, LongTextsAgreeWithTheRuleReadOneCharacterAtATime) {
   }
   EXPECT_TRUE(StringCleaner::RemovePunctuation(bmp) == CleanedOneByOne(bmp));
 
+  // Groups of 64 bytes in which every byte passes the filter, and one that ends mid-group.
+  const std::string marks = std::string(200, ',') + "你好" + std::string(70, ';') + "a";
+  EXPECT_EQ(StringCleaner::RemovePunctuation(marks),
+            std::string(200, ' ') + "你好" + std::string(70, ' ') + "a");
+
   const std::string pieces[] = {"你好",   "，",           "。",         "a",      ",",
                                 "!",      "\u3001",       "\U0001F600", "\u00A1", "\xE3\x80",
                                 "\xBD",   "\xFF",         "\xF0\x9F",   "\xC2",   "\u2014\u2014",
