@@ -113,6 +113,14 @@ class FullFileTable {
 // the engine's start gives its error code, or the room is left as when the service cannot be
 // reached. Descriptors freed, everything works again.
 TEST_F(RoomFixture, AResourceErrorNeverEscapesTheEngine) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  // The sanitizers' type checks probe memory through a pipe they make each time; in a process
+  // with no descriptor left they report sound objects as broken, on whichever thread (the room
+  // service's here) first meets a type they have not seen.
+  GTEST_SKIP() << "needs a process without the sanitizers' type checks";
+#endif
+#endif
   // The paths taken (a join, the error thrown and logged) once with descriptors to spare first:
   // with none, a sanitizer checking a type it has not seen yet cannot make the pipe it probes
   // memory with. Nothing in the loop builds a message unless it fails, for the same reason.
