@@ -1,13 +1,19 @@
-// The main screen's chat at the size of a long history: the history load end to end against its
-// anchors (simdjson's raw parse of the same bytes and the UI tree's own 2,000-bubble layout),
-// subtitles arriving over a full list, an interruption rebuilding it, and what it all weighs.
+// The main screen's chat at the size of a long history, with text measured by Pango as the app
+// measures it: the history load end to end against its anchors (simdjson's raw parse of the same
+// bytes and the UI tree's own 2,000-bubble layout), the frames that show it, subtitles arriving
+// over a full list, an interruption rebuilding it, idle frames and wheel steps, and what it all
+// weighs.
 
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -22,6 +28,8 @@
 #include "net/JsonRecord.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/log/Logger.h"
+#include "platform/paint/FramePainter.h"
+#include "platform/paint/PangoTextMeasurer.h"
 #include "platform/uitree/Document.h"
 #include "platform/uitree/Label.h"
 #include "platform/uitree/ScrollView.h"
@@ -46,9 +54,9 @@ std::string Text(int i) {
 }
 
 // The recent-messages answer, newest first.
-std::string HistoryAnswer() {
+std::string HistoryAnswer(int count) {
   nlohmann::json messages = nlohmann::json::array();
-  for (int i = kMessages - 1; i >= 0; --i) {
+  for (int i = count - 1; i >= 0; --i) {
     messages.push_back({{"id", "m" + std::to_string(i)},
                         {"user_id", i % 2 == 0 ? 7 : 0},
                         {"message_content", Text(i)},
@@ -73,15 +81,27 @@ size_t ResidentBytes() {
   return static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 
-const std::string& Answer() {
-  static const std::string answer = HistoryAnswer();
-  return answer;
+const std::string& Answer(int count = kMessages) {
+  static std::map<int, std::string> answers;
+  auto it = answers.find(count);
+  if (it == answers.end()) {
+    it = answers.emplace(count, HistoryAnswer(count)).first;
+  }
+  return it->second;
+}
+
+// The calling thread's CPU time, in seconds.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // The "Main" scene of a signed-in user, with no conversation.
 struct MainScreen {
   MainScreen() {
     platform::Logger::Instance().SetStderrEnabled(false);
+    platform::Document::SetDefaultTextMeasurer(std::make_shared<platform::PangoTextMeasurer>());
     platform::FrameLoop& loop = services.Loop();
     loop.Scenes().Register("Main", app::BuildMainScene);
     auto& manager =
@@ -102,10 +122,19 @@ struct MainScreen {
     // The text row and its list, as text mode shows them.
     home->ShowTextChatUI();
   }
-  ~MainScreen() { app::ChatHistoryManager::Instance().ClearHistory(); }
+  ~MainScreen() {
+    app::ChatHistoryManager::Instance().ClearHistory();
+    platform::Document::SetDefaultTextMeasurer(nullptr);
+  }
 
-  void LoadHistory() {
-    auto read = app::ChatHistoryResponse::ReadAnswer(Answer());
+  // One frame as the app runs it: the frame step, then the screen recorded and painted.
+  void Frame() {
+    services.Loop().Step(kFrame);
+    painter.PaintFrame();
+  }
+
+  void LoadHistory(int count = kMessages) {
+    auto read = app::ChatHistoryResponse::ReadAnswer(Answer(count));
     home->ShowHistory(std::move(*read.data->messages));
     home->chatScrollView->LayoutRect();
     benchmark::DoNotOptimize(home->chatScrollView->VerticalScroller().HighValue());
@@ -113,6 +142,7 @@ struct MainScreen {
 
   app::AppServices services;
   app::Home* home = nullptr;
+  platform::FramePainter painter{360, 780, 1};
 };
 
 void BM_HistoryOf2000EndToEnd(benchmark::State& state) {
@@ -125,6 +155,85 @@ BENCHMARK(BM_HistoryOf2000EndToEnd)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// The frame in which a history of N arrives (answer read, bubbles made, laid out, recorded and
+// painted), main-thread CPU; then the frames of the smooth scroll to its end: the longest of them
+// and of the whole load, wall clock.
+void BM_HistoryFrames(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  MainScreen screen;
+  Answer(count);
+  double longest = 0;
+  double scrollLongest = 0;
+  for (auto _ : state) {
+    const double cpu0 = ThreadSeconds();
+    const auto wall0 = std::chrono::steady_clock::now();
+    screen.LoadHistory(count);
+    screen.painter.PaintFrame();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    state.SetIterationTime(ThreadSeconds() - cpu0);
+    longest = std::max(longest, wall);
+    for (int f = 0; f < 20; ++f) {
+      const auto at = std::chrono::steady_clock::now();
+      screen.Frame();
+      scrollLongest =
+          std::max(scrollLongest,
+                   std::chrono::duration<double>(std::chrono::steady_clock::now() - at).count());
+    }
+  }
+  state.counters["longest_load_frame_ms"] = std::max(longest, scrollLongest) * 1e3;
+  state.counters["longest_scroll_frame_ms"] = scrollLongest * 1e3;
+}
+BENCHMARK(BM_HistoryFrames)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+// An idle frame of the screen with N bubbles, scrolled to the end: frame step, record, compare.
+void BM_IdleFrameWithBubbles(benchmark::State& state) {
+  MainScreen screen;
+  screen.LoadHistory(static_cast<int>(state.range(0)));
+  for (int f = 0; f < 30; ++f) {
+    screen.Frame();
+  }
+  const uint64_t before = screen.painter.Paints();
+  for (auto _ : state) {
+    screen.Frame();
+  }
+  state.counters["paints"] = static_cast<double>(screen.painter.Paints() - before);
+}
+BENCHMARK(BM_IdleFrameWithBubbles)
+    ->Arg(50)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMicrosecond);
+
+// One wheel step (40 px) up through a list of N, from its end: scrolled, laid out (bubbles coming
+// near measured), recorded and painted.
+void BM_WheelStep(benchmark::State& state) {
+  MainScreen screen;
+  screen.LoadHistory(static_cast<int>(state.range(0)));
+  for (int f = 0; f < 30; ++f) {
+    screen.Frame();
+  }
+  platform::Scroller& scroller = screen.home->chatScrollView->VerticalScroller();
+  for (auto _ : state) {
+    if (scroller.Value() < 40) {
+      state.PauseTiming();
+      scroller.SetValue(scroller.HighValue());
+      screen.Frame();
+      state.ResumeTiming();
+    }
+    scroller.SetValue(scroller.Value() - 40);
+    screen.Frame();
+  }
+}
+BENCHMARK(BM_WheelStep)->Arg(500)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 void BM_AnchorSimdjsonParse(benchmark::State& state) {
   simdjson::dom::parser parser;
@@ -150,6 +259,8 @@ void BM_AnchorLayOut2000Bubbles(benchmark::State& state) {
 )";
   for (auto _ : state) {
     state.PauseTiming();
+    // A fresh measurer: nothing shaped before.
+    platform::Document::SetDefaultTextMeasurer(std::make_shared<platform::PangoTextMeasurer>());
     auto document = std::make_unique<platform::Document>();
     document->AddStyleSheet(platform::StyleSheet::Parse(kCss, "chat.css"));
     auto scroll = document->Root().Add(std::make_shared<platform::ScrollView>());
@@ -167,6 +278,7 @@ void BM_AnchorLayOut2000Bubbles(benchmark::State& state) {
     benchmark::DoNotOptimize(scroll->VerticalScroller().HighValue());
     state.PauseTiming();
     document.reset();
+    platform::Document::SetDefaultTextMeasurer(nullptr);
     state.ResumeTiming();
   }
 }
@@ -177,8 +289,9 @@ BENCHMARK(BM_AnchorLayOut2000Bubbles)
 
 // A subtitle arriving over a list of 2,000 bubbles: dispatched, shown, recorded, laid out.
 void BM_SubtitleOverAFullList(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
   MainScreen screen;
-  screen.LoadHistory();
+  screen.LoadHistory(count);
   int64_t at = 1800000000000;
   int n = 0;
   std::vector<std::string> subtitles;
@@ -193,20 +306,26 @@ void BM_SubtitleOverAFullList(benchmark::State& state) {
     screen.home->chatScrollView->LayoutRect();
     if (n % 512 == 0) {
       state.PauseTiming();
-      screen.LoadHistory();  // back to 2,000
+      screen.LoadHistory(count);  // back to N
       state.ResumeTiming();
     }
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SubtitleOverAFullList)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SubtitleOverAFullList)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // An interruption naming the oldest agent reply: the transcript rewritten, the list rebuilt.
 void BM_InterruptionRebuildOver2000(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
   MainScreen screen;
   for (auto _ : state) {
     state.PauseTiming();
-    screen.LoadHistory();
+    screen.LoadHistory(count);
     // The interrupted reply is the newest agent entry: everything else is kept and rebuilt.
     const int64_t last = app::ChatHistoryManager::Instance().GetAllMessages().back().created_at;
     const std::string text = nlohmann::json{
@@ -219,6 +338,9 @@ void BM_InterruptionRebuildOver2000(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_InterruptionRebuildOver2000)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
@@ -226,17 +348,26 @@ BENCHMARK(BM_InterruptionRebuildOver2000)
 // Bytes per bubble (element, style, transcript entry) from the resident size before and after a
 // history of 2,000, and the peak resident size after it.
 void BM_MemoryOfA2000History(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Answer(count);
   for (auto _ : state) {
     MainScreen screen;
     const size_t before = ResidentBytes();
-    screen.LoadHistory();
+    screen.LoadHistory(count);
+    for (int f = 0; f < 20; ++f) {
+      screen.Frame();
+    }
     const size_t after = ResidentBytes();
-    state.counters["bytes_per_bubble"] = static_cast<double>(after - before) / kMessages;
+    state.counters["bytes_per_bubble"] = static_cast<double>(after - before) / count;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_mib"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
   }
 }
-BENCHMARK(BM_MemoryOfA2000History)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryOfA2000History)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -140,6 +140,10 @@ void Home::BindElements() {
   inputFieldWrapper = root.Find("input_wrapper");
   inputField = root.Find<platform::TextField>("inputField");
   chatScrollView = root.Find<platform::ScrollView>("chatScrollView");
+  if (chatScrollView != nullptr) {
+    // The history only grows: the list measures and draws what is near its viewport.
+    chatScrollView->SetVirtualized(true);
+  }
   setting = root.Find("setting");
   voiceSwitch = root.Find("voiceSwitch");
   exitTextChat = root.Find("exitTextChat");

@@ -1,6 +1,7 @@
 #include "platform/paint/PangoTextMeasurer.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <pango/pangocairo.h>
 
@@ -21,12 +22,34 @@ TextLook PangoTextMeasurer::LookFor(const TextMetricsStyle& style, float maxWidt
 
 TextSize PangoTextMeasurer::Measure(std::string_view text, const TextMetricsStyle& style,
                                     float maxWidth) const {
-  PangoLayout* layout = fonts->MakeLayout(text, LookFor(style, maxWidth));
+  const TextLook look = LookFor(style, maxWidth);
+  std::string key;
+  key.reserve(text.size() + 16);
+  const auto add = [&](const auto& value) {
+    char bytes[sizeof(value)];
+    std::memcpy(bytes, &value, sizeof(value));
+    key.append(bytes, sizeof(value));
+  };
+  add(look.fontSize);
+  add(look.fontStyle);
+  add(look.letterSpacing);
+  add(look.wrap);
+  add(look.width);
+  key.append(text);
+  if (const auto it = sizes.find(key); it != sizes.end()) {
+    return it->second;
+  }
+  PangoLayout* layout = fonts->MakeLayout(text, look);
   PangoRectangle logical;
   pango_layout_get_extents(layout, nullptr, &logical);
   g_object_unref(layout);
-  return TextSize{static_cast<float>(logical.width) / PANGO_SCALE,
-                  static_cast<float>(logical.height) / PANGO_SCALE};
+  const TextSize size{static_cast<float>(logical.width) / PANGO_SCALE,
+                      static_cast<float>(logical.height) / PANGO_SCALE};
+  if (sizes.size() >= kMaxSizes) {
+    sizes.clear();  // cheaper than tracking use; what is on screen comes back in a frame
+  }
+  sizes.emplace(std::move(key), size);
+  return size;
 }
 
 }  // namespace platform

@@ -147,10 +147,37 @@ void UiRecorder::RecordElement(Element& element, const Frame& parent) {
     inner.matrix = inner.matrix.Then(Affine::Translation(-layout.scrollX, -layout.scrollY));
   }
   // The children may be replaced by what they do while recorded; hold them.
-  const std::vector<std::shared_ptr<Element>> children = element.HierarchyChildren();
+  const auto& all = element.HierarchyChildren();
+  const auto [first, last] = ChildrenInClip(element, inner);
+  const std::vector<std::shared_ptr<Element>> children(all.begin() + static_cast<long>(first),
+                                                       all.begin() + static_cast<long>(last));
   for (const auto& child : children) {
     RecordElement(*child, inner);
   }
+}
+
+std::pair<size_t, size_t> UiRecorder::ChildrenInClip(Element& element, const Frame& inner) {
+  const auto& children = element.HierarchyChildren();
+  const LayoutNode& node = element.Layout();
+  const Affine& m = inner.matrix;
+  // A lazy column's children go down in order; with the clip upright, those outside it are
+  // skipped without a visit. Their own transforms may reach kChildReach past their boxes.
+  if (!node.line.lazy || !node.line.arrangedStacked || !inner.clipped || m.yx != 0 || m.xy != 0 ||
+      m.yy <= 0) {
+    return {0, children.size()};
+  }
+  const float top = static_cast<float>((inner.clip.y - m.y0) / m.yy) - kChildReach;
+  const float bottom =
+      static_cast<float>((inner.clip.y + inner.clip.height - m.y0) / m.yy) + kChildReach;
+  const auto from = std::partition_point(children.begin(), children.end(),
+                                         [&](const std::shared_ptr<Element>& e) {
+                                           const UiRect& r = e->Layout().rect;
+                                           return r.y + r.height < top;
+                                         });
+  const auto to = std::partition_point(
+      from, children.end(),
+      [&](const std::shared_ptr<Element>& e) { return e->Layout().rect.y <= bottom; });
+  return {static_cast<size_t>(from - children.begin()), static_cast<size_t>(to - children.begin())};
 }
 
 void UiRecorder::RecordSurface(Element& element, const Frame& frame) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <utility>
 
 #include "platform/paint/DisplayItem.h"
 
@@ -29,7 +31,13 @@ class UiRecorder {
     float parentWidth = 0;
   };
 
+  // How far a child's drawing may reach outside its box and still be recorded when the children
+  // are culled by their boxes.
+  static constexpr float kChildReach = 64;
+
   void RecordElement(Element& element, const Frame& parent);
+  // The children of `element` that may show inside the clip of `inner`.
+  static std::pair<size_t, size_t> ChildrenInClip(Element& element, const Frame& inner);
   void RecordBox(Element& element, const Frame& frame);
   void RecordText(Element& element, const Frame& frame);
   void RecordSurface(Element& element, const Frame& frame);

@@ -11,11 +11,60 @@
 
 namespace platform {
 
+namespace {
+
+// Lines of a guessed text are this many font sizes apart.
+constexpr float kLineSpacing = 1.4f;
+// A scroll correction moves the window; this many passes settle it.
+constexpr int kMaxPasses = 3;
+
+size_t CodePoints(std::string_view text) {
+  size_t n = 0;
+  for (const char c : text) {
+    n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  }
+  return n;
+}
+
+}  // namespace
+
 void FlexLayout::Run(Element& root, float width, float height) {
   LayoutNode& node = root.Layout();
   node.rect.x = 0;
   node.rect.y = 0;
-  Arrange(root, width, height, width);
+  for (int pass = 0; pass < kMaxPasses; ++pass) {
+    Arrange(root, width, height, width);
+    if (corrected.empty()) {
+      return;
+    }
+    for (Element* container : corrected) {
+      container->MarkLayoutDirty();
+    }
+    corrected.clear();
+  }
+}
+
+float FlexLayout::EstimateWidth(Element& element, float reference) {
+  const ComputedStyle& s = element.ComputedNoRefresh();
+  float content = 0;
+  if (TextElement* text = element.AsTextElement()) {
+    // Wide (CJK) glyphs are about a font size across; narrower ones make this an upper bound.
+    content = static_cast<float>(CodePoints(text->Text())) * (s.fontSize + s.LetterSpacingPixels());
+  }
+  return content + FlexMetrics::PaddingBorder(s, reference).Horizontal();
+}
+
+float FlexLayout::EstimateHeight(Element& element, float width, float reference) {
+  const ComputedStyle& s = element.ComputedNoRefresh();
+  const FlexMetrics::Box box = FlexMetrics::PaddingBorder(s, reference);
+  float lines = 1;
+  if (TextElement* text = element.AsTextElement()) {
+    const float inner = std::max(s.fontSize, width - box.Horizontal());
+    const float natural =
+        static_cast<float>(CodePoints(text->Text())) * (s.fontSize + s.LetterSpacingPixels());
+    lines = text->Wraps(s) ? std::max(1.0f, std::ceil(natural / inner)) : 1.0f;
+  }
+  return lines * s.fontSize * kLineSpacing + box.Vertical();
 }
 
 void FlexLayout::Arrange(Element& element, float width, float height, float reference) {

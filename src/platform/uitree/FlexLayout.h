@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 namespace platform {
 
 class Element;
@@ -21,6 +23,12 @@ class FlexLayout {
   void Run(Element& root, float width, float height);
 
  private:
+  // A lazy column's cheap guesses at an item's size, from its text's length and font size.
+  float EstimateWidth(Element& element, float reference);
+  float EstimateHeight(Element& element, float width, float reference);
+  // A lazy column moved its viewport's scroll offset: the pass runs again from it.
+  void NoteCorrection(Element& container) { corrected.push_back(&container); }
+
   friend class FlexLine;
 
   // Gives `element` its border-box size, then lays out what is inside.
@@ -34,6 +42,7 @@ class FlexLayout {
   static void ClampScroll(Element& element, float width, float height);
 
   const TextMeasurer& measurer;
+  std::vector<Element*> corrected;
 };
 
 }  // namespace platform

@@ -45,17 +45,10 @@ FlexLine::Totals FlexLine::RefreshLineCache() {
   if (!cache.usesInnerHeight) {
     cache.innerHeight = innerHeight;
   }
-  cache.validItems = std::min(cache.validItems, count);
-  while (!cache.absoluteItems.empty() && cache.absoluteItems.back() >= cache.validItems) {
-    cache.absoluteItems.pop_back();
+  ComputeFrom(std::min(cache.validItems, count));
+  if (window.active) {
+    RefineWindow();
   }
-  for (uint32_t i = cache.validItems; i < count; ++i) {
-    ComputeItem(i);
-    if (cache.usesInnerHeight && !FlexMetrics::SameKey(cache.innerHeight, innerHeight)) {
-      cache.innerHeight = innerHeight;
-    }
-  }
-  cache.validItems = count;
   if (count == 0) {
     return Totals{};
   }
@@ -63,11 +56,99 @@ FlexLine::Totals FlexLine::RefreshLineCache() {
   return Totals{last.cursorAfter, last.growAfter, last.shrinkAfter};
 }
 
+void FlexLine::ComputeFrom(uint32_t from) {
+  cache.validItems = from;
+  cache.arrangedItems = std::min(cache.arrangedItems, from);
+  while (!cache.absoluteItems.empty() && cache.absoluteItems.back() >= from) {
+    cache.absoluteItems.pop_back();
+  }
+  for (uint32_t i = from; i < count; ++i) {
+    ComputeItem(i);
+    if (cache.usesInnerHeight && !FlexMetrics::SameKey(cache.innerHeight, innerHeight)) {
+      cache.innerHeight = innerHeight;
+    }
+  }
+  cache.validItems = count;
+}
+
+FlexLine::Window FlexLine::WindowOf(Element& container, bool row) {
+  Window window;
+  const LayoutNode& node = container.Layout();
+  Element* viewport = container.Parent();
+  if (!node.line.lazy || row || viewport == nullptr) {
+    return window;
+  }
+  const LayoutNode& port = viewport->Layout();
+  const float height = port.rect.height;
+  const float origin = node.rect.y + (std::isnan(node.line.originY) ? 0 : node.line.originY);
+  window.active = true;
+  window.viewTop = port.scrollY - origin;
+  window.top = window.viewTop - height;
+  window.bottom = window.viewTop + 2 * height;
+  window.atBottom =
+      node.rect.height > 0 && port.scrollY >= node.rect.y + node.rect.height - height - 0.5f;
+  return window;
+}
+
+void FlexLine::RefineWindow() {
+  // Items' running extents only grow, so the first one reaching the window is found by halving.
+  const auto first = std::partition_point(
+      items.begin(), items.begin() + count,
+      [&](const std::shared_ptr<Element>& e) { return e->Layout().item.cursorAfter < window.top; });
+  for (auto at = first; at != items.begin() + count; ++at) {
+    const uint32_t i = static_cast<uint32_t>(at - items.begin());
+    const float start = i > 0 ? items[i - 1]->Layout().item.cursorAfter : 0;
+    if (start > window.bottom) {
+      break;
+    }
+    if ((*at)->Layout().item.estimated) {
+      ComputeFrom(i);
+      break;
+    }
+  }
+  if (scrollShift != 0) {
+    container.Parent()->Layout().scrollY =
+        std::max(0.0f, container.Parent()->Layout().scrollY + scrollShift);
+    layout.NoteCorrection(container);
+  }
+}
+
+bool FlexLine::EstimateItem(Element& child, FlexItemCache& it, float cross, float crossMargins,
+                            const Length& crossMin, const Length& crossMax, const Length& mainMin,
+                            const Length& mainMax) {
+  if (!it.estimated && FlexMetrics::SameKey(it.computedWidth, innerWidth) &&
+      !std::isnan(child.Layout().measuredForWidth)) {
+    return false;  // measured at this width and unchanged since: exact is as cheap
+  }
+  if (std::isnan(cross)) {
+    cross = std::min(layout.EstimateWidth(child, innerWidth),
+                     std::max(0.0f, innerWidth - crossMargins));
+    cross = FlexMetrics::Clamp(cross, crossMin, crossMax, innerWidth);
+  }
+  const float main = FlexMetrics::Clamp(layout.EstimateHeight(child, cross, innerWidth), mainMin,
+                                        mainMax, innerHeight);
+  if (window.Overlaps(it.cursorAfter + it.marginMainStart, main)) {
+    return false;
+  }
+  it.main = main;
+  it.cross = cross;
+  it.grow = 0;
+  it.shrink = 0;
+  it.cursorAfter += it.marginMainStart + main + it.marginMainEnd;
+  it.estimated = true;
+  it.computedWidth = innerWidth;
+  child.Layout().arrangedWidth = NAN;  // arranged for real once it is exact
+  return true;
+}
+
 void FlexLine::ComputeItem(uint32_t index) {
   Element& child = *items[index];
   FlexItemCache& it = child.Layout().item;
   const FlexItemCache* prev = index > 0 ? &items[index - 1]->Layout().item : nullptr;
+  const bool wasEstimate = it.estimated && FlexMetrics::SameKey(it.computedWidth, innerWidth);
+  const float guess = it.main;
   it.inFlow = false;
+  it.estimated = false;
   it.cursorAfter = prev ? prev->cursorAfter : 0;
   it.growAfter = prev ? prev->growAfter : 0;
   it.shrinkAfter = prev ? prev->shrinkAfter : 0;
@@ -118,6 +199,11 @@ void FlexLine::ComputeItem(uint32_t index) {
     usesHeight = true;
   }
   float base = mainLength.Resolve(mainAvail);
+  const float start = it.cursorAfter + it.marginMainStart;
+  if (window.active && std::isnan(base) && !usesHeight &&
+      EstimateItem(child, it, cross, crossMargins, crossMin, crossMax, mainMin, mainMax)) {
+    return;
+  }
   if (std::isnan(base)) {
     if (row) {
       base = layout.MaxContentWidth(child, innerWidth);
@@ -139,6 +225,14 @@ void FlexLine::ComputeItem(uint32_t index) {
   it.cursorAfter += it.marginMainStart + base + it.marginMainEnd;
   it.growAfter += it.grow;
   it.shrinkAfter += it.shrink * base;
+  it.computedWidth = innerWidth;
+  if (wasEstimate && window.active) {
+    const float delta = base - guess;
+    if (window.atBottom || start - shiftSoFar + guess <= window.viewTop) {
+      scrollShift += delta;
+    }
+    shiftSoFar += delta;
+  }
   if (usesHeight && !cache.usesInnerHeight) {
     cache.usesInnerHeight = true;
     cache.innerHeight = innerHeight;
@@ -176,6 +270,11 @@ void FlexLine::PlaceStackedColumn(float originX, float originY) {
     r.x = originX + FlexMetrics::CrossOffset(it.align, innerWidth, it.cross, it.marginCrossStart,
                                              it.marginCrossEnd);
     r.y = originY + before + it.marginMainStart;
+    if (it.estimated) {
+      r.width = it.cross;
+      r.height = it.main;
+      continue;
+    }
     layout.Arrange(child, it.cross, it.main, innerWidth);
   }
   cache.arrangedItems = count;
@@ -270,6 +369,14 @@ void FlexLine::PlaceItems(const Distribution& distribution, const Spacing& spaci
                                                     it.marginCrossEnd);
     const float main = distribution.mains[i];
     UiRect& r = child.Layout().rect;
+    if (it.estimated) {
+      r.x = originX + crossPos;
+      r.y = originY + cursor;
+      r.width = cross;
+      r.height = main;
+      cursor += main + it.marginMainEnd + spacing.between;
+      continue;
+    }
     if (row) {
       r.x = originX + cursor;
       r.y = originY + crossPos;

@@ -25,13 +25,15 @@ class FlexLine {
  public:
   FlexLine(FlexLayout& layout, Element& container, float innerWidth, float innerHeight)
       : layout(layout),
+        container(container),
         style(container.ComputedNoRefresh()),
         cache(container.Layout().line),
         items(container.HierarchyChildren()),
         count(static_cast<uint32_t>(items.size())),
         row(style.flexDirection == FlexDirection::Row),
         innerWidth(innerWidth),
-        innerHeight(innerHeight) {}
+        innerHeight(innerHeight),
+        window(WindowOf(container, row)) {}
 
   // The content's height: the items stacked (columns) or the tallest (rows).
   float MeasureHeight();
@@ -63,6 +65,25 @@ class FlexLine {
     float lead = 0;
     float between = 0;
   };
+  // Where a lazy column measures, in its content box's coordinates: the viewport and a viewport's
+  // height on either side.
+  struct Window {
+    bool active = false;
+    float top = 0;
+    float bottom = 0;
+    float viewTop = 0;      // the viewport's top edge
+    bool atBottom = false;  // scrolled to the end: corrections keep the end in place
+    bool Overlaps(float start, float size) const { return start + size >= top && start <= bottom; }
+  };
+
+  static Window WindowOf(Element& container, bool row);
+  void ComputeFrom(uint32_t from);
+  // Makes the estimated items inside the window exact, and keeps what the viewport shows where it
+  // was: corrections above its top (or anywhere, at the end) move the scroll offset with them.
+  void RefineWindow();
+  bool EstimateItem(Element& child, FlexItemCache& it, float cross, float crossMargins,
+                    const Length& crossMin, const Length& crossMax, const Length& mainMin,
+                    const Length& mainMax);
 
   Totals RefreshLineCache();
   void ComputeItem(uint32_t index);
@@ -76,6 +97,7 @@ class FlexLine {
                   float originX, float originY);
 
   FlexLayout& layout;
+  Element& container;
   const ComputedStyle& style;
   FlexLineCache& cache;
   const std::vector<std::shared_ptr<Element>>& items;
@@ -83,6 +105,9 @@ class FlexLine {
   const bool row;
   const float innerWidth;
   const float innerHeight;
+  const Window window;
+  float shiftSoFar = 0;   // corrections made in this pass, in order
+  float scrollShift = 0;  // the share of them the scroll offset follows
 };
 
 }  // namespace platform

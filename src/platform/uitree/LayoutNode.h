@@ -26,6 +26,10 @@ struct FlexItemCache {
   float shrinkAfter = 0;  // shrink factors weighted by base size
   Align align = Align::Stretch;
   bool inFlow = false;
+  // A lazy container's item away from the viewport: `main` and `cross` are guesses, nothing in
+  // it was measured or arranged. `computedWidth` is the container width they were taken at.
+  bool estimated = false;
+  float computedWidth = NAN;
 };
 
 // A container's state of its last flex pass. The first `validItems` children have their item
@@ -41,6 +45,9 @@ struct FlexLineCache {
   uint32_t validItems = 0;
   uint32_t arrangedItems = 0;
   std::vector<uint32_t> absoluteItems;  // indices, ascending
+  // A scrolled column that measures only the items near its viewport (its parent); the others
+  // get estimated sizes, made exact as they come near. Kept across invalidations.
+  bool lazy = false;
 
   void Invalidate(uint32_t fromIndex) {
     if (validItems > fromIndex) {

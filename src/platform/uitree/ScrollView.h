@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <utility>
 
 #include "platform/uitree/Element.h"
 #include "platform/uitree/Scroller.h"
@@ -24,6 +26,15 @@ class ScrollView : public Element {
 
   // Scrolls the least needed to show `element` (inside the content) whole.
   void ScrollTo(Element& element);
+
+  // A long list: only the children near the viewport are measured and laid out; the others hold
+  // estimated heights until they come near, and the offset follows the corrections above the
+  // viewport's top (or all of them, scrolled to the end), so what is shown does not move.
+  void SetVirtualized(bool on);
+  bool Virtualized() const;
+  // The content's children [first, last) whose boxes reach within `margin` of the viewport, as
+  // last laid out (all of them when the view is not virtualized).
+  std::pair<size_t, size_t> ChildrenInView(float margin);
 
  private:
   std::shared_ptr<Element> viewport;

@@ -14,7 +14,13 @@ float Scroller::Value() const {
 
 void Scroller::SetValue(float value) {
   const float high = HighValue();
-  owner.ContentViewport().Layout().scrollY = std::clamp(value, 0.0f, high);
+  float& offset = owner.ContentViewport().Layout().scrollY;
+  const float next = std::clamp(value, 0.0f, high);
+  if (next != offset && owner.Virtualized()) {
+    // The window of measured children moves with the offset.
+    owner.ContentContainer().MarkLayoutDirty();
+  }
+  offset = next;
 }
 
 float Scroller::HighValue() const {
