@@ -12,7 +12,7 @@ packages=(
   libpugixml-dev libglm-dev
   libsecret-1-dev libglib2.0-dev dbus gnome-keyring
   libboost-dev libopus-dev
-  libspeexdsp-dev libespeak-ng-dev espeak-ng-data
+  libspeexdsp-dev libespeak-ng-dev espeak-ng-data libwebrtc-audio-processing-dev
   libicu-dev libsimdjson-dev
   libyuv-dev
   libsdl2-dev libasound2-dev libx11-dev libcairo2-dev libpango1.0-dev fonts-noto-cjk xvfb

@@ -11,7 +11,9 @@ struct AgentSettings {
   // From the end of the user's turn (a typed text arrives, or the speech has ended) to the first
   // words of a reply by the rules. A model's reply begins as soon as its first sentence arrives.
   std::chrono::milliseconds thinkTime{300};
-  // This long without speech in the user's stream ends a spoken turn.
+  // This much speech in the user's stream opens a spoken turn (the time it takes to tell speech
+  // from a noise), and this long without speech ends it.
+  std::chrono::milliseconds speechOnset{200};
   std::chrono::milliseconds endOfSpeech{600};
 
   // Servers that speak the common chat-completions HTTP API, each optional. Without a chat server

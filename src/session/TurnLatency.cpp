@@ -21,8 +21,9 @@ namespace app {
 
 namespace {
 
-// The pause after which speech counts as ended, as long as the agent waits for.
-constexpr std::chrono::milliseconds kEndOfSpeech{600};
+// Speech opens and ends a turn as the agent's detector does with its default settings.
+constexpr platform::SpeechDetector::Settings kSpeech{std::chrono::milliseconds(200),
+                                                     std::chrono::milliseconds(600)};
 constexpr int kReplying = 3;
 constexpr int kReplied = 5;
 
@@ -44,7 +45,7 @@ bool IsTypedText(const std::string& text) {
 
 TurnLatency::TurnLatency(platform::FrameLoop& frameLoop, platform::HeadlessPlayback& speaker,
                          std::function<int()> self)
-    : loop(frameLoop), playback(speaker), selfUserId(std::move(self)), detector(kEndOfSpeech) {
+    : loop(frameLoop), playback(speaker), selfUserId(std::move(self)), detector(kSpeech) {
   platform::rtc::RoomTraffic::Watcher watch;
   watch.sent = [this](const std::string& text, int64_t result) { OnSent(text, result); };
   watch.received = [this](const platform::rtc::RoomMessageEvent& event) { OnReceived(event); };

@@ -25,7 +25,8 @@ RoomAgent::RoomAgent(const std::string& serviceUrl, AgentRequest given, DevServe
       backend(server),
       peer(std::make_unique<platform::rtc::RoomPeer>(serviceUrl)),
       greeting(request.onboarding ? Greeting::AwaitingHistory : Greeting::None),
-      detector(server.Context().options.agent.endOfSpeech) {
+      detector({server.Context().options.agent.speechOnset,
+                server.Context().options.agent.endOfSpeech}) {
   platform::rtc::RoomPeer::Handlers handlers;
   handlers.onMessage = [this](const platform::rtc::RoomPeer::Message& message) {
     if (message.from != kUserId) {
@@ -202,7 +203,8 @@ void RoomAgent::StartReply(AgentReplies::Reply reply, int64_t at) {
   SendStage(AgentMessages::Stage::Replying, at);
   farewell = reply.farewell;
   sequence = 0;
-  spoken.emplace(std::move(reply.sentences), at, SpeechSynthesizer::Speak);
+  spoken.emplace(std::move(reply.sentences), at,
+                 [](const std::string& text) { return SpeechSynthesizer::Speak(text); });
   phase = Phase::Speaking;
 }
 

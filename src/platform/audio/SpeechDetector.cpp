@@ -1,57 +1,148 @@
 #include "platform/audio/SpeechDetector.h"
 
-#include <speex/speex_preprocess.h>
+#include <webrtc/modules/audio_processing/include/audio_processing.h>
+#include <webrtc/modules/interface/module_common_types.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/AudioFormat.h"
 
 namespace platform {
 
 namespace {
+
 constexpr size_t kFrame = AudioFormat::kFrameSamples;
+constexpr size_t kChunk = AudioFormat::kSampleRate / 100;  // what the library takes: 10 ms
+constexpr int kFloorSubWindow = 20;                        // frames; four of them make the floor
+// How far above the floor the band must be for a frame to be speech, and how far a syllable's
+// level rises above what came before it and falls after it.
+constexpr double kClearOfFloorDb = 4;
+constexpr double kSwingDb = 6;
+// Quieter than this in the band is nobody talking into the microphone.
+constexpr double kQuietestDb = -70;
+constexpr double kSilenceDb = -100;
+
+double Decibels(double power) {
+  return power > 1e-10 ? 10 * std::log10(power) : kSilenceDb;
+}
+
+int Frames(std::chrono::milliseconds duration) {
+  return std::max<int>(1, static_cast<int>(duration.count() / AudioFormat::kFrameMillis));
+}
+
 }  // namespace
 
-SpeechDetector::SpeechDetector(std::chrono::milliseconds endOfSpeech)
-    : state(speex_preprocess_state_init(static_cast<int>(kFrame), AudioFormat::kSampleRate)),
-      endFrames(
-          std::max<int>(1, static_cast<int>(endOfSpeech.count() / AudioFormat::kFrameMillis))) {
-  int on = 1;
-  int off = 0;
-  speex_preprocess_ctl(state, SPEEX_PREPROCESS_SET_VAD, &on);
-  // Only the detector's verdict is used, never the cleaned samples.
-  speex_preprocess_ctl(state, SPEEX_PREPROCESS_SET_DENOISE, &off);
+SpeechDetector::SpeechDetector(Settings settings)
+    : vad(webrtc::AudioProcessing::Create()),
+      onsetFrames(Frames(settings.onset)),
+      hangoverFrames(Frames(settings.hangover)) {
+  vad->Initialize(AudioFormat::kSampleRate, AudioFormat::kSampleRate, AudioFormat::kSampleRate,
+                  webrtc::AudioProcessing::kMono, webrtc::AudioProcessing::kMono,
+                  webrtc::AudioProcessing::kMono);
+  vad->voice_detection()->set_likelihood(webrtc::VoiceDetection::kLowLikelihood);
+  vad->voice_detection()->set_frame_size_ms(10);
+  vad->voice_detection()->Enable(true);
+  levels.fill(kSilenceDb);
+  floorMinima.fill(kSilenceDb);
 }
 
-SpeechDetector::~SpeechDetector() {
-  speex_preprocess_state_destroy(state);
-}
+SpeechDetector::~SpeechDetector() = default;
 
 std::chrono::milliseconds SpeechDetector::Pause() const {
-  return std::chrono::milliseconds(endFrames * AudioFormat::kFrameMillis);
+  return std::chrono::milliseconds(hangoverFrames * AudioFormat::kFrameMillis);
 }
 
 void SpeechDetector::Reset() {
   speaking = false;
   quietFrames = 0;
+  lastSpeech = false;
+  candidates.fill(false);
+}
+
+bool SpeechDetector::VoiceDetected(const int16_t* frame) {
+  bool voiced = false;
+  webrtc::AudioFrame chunk;
+  for (size_t at = 0; at < kFrame; at += kChunk) {
+    chunk.UpdateFrame(0, 0, frame + at, kChunk, AudioFormat::kSampleRate,
+                      webrtc::AudioFrame::kNormalSpeech, webrtc::AudioFrame::kVadUnknown, 1);
+    if (vad->ProcessStream(&chunk) == webrtc::AudioProcessing::kNoError &&
+        vad->voice_detection()->stream_has_voice()) {
+      voiced = true;
+    }
+  }
+  return voiced;
+}
+
+// Some level in the window stands kSwingDb above the lowest before it and the lowest after it.
+bool SpeechDetector::Modulated() const {
+  std::array<double, kWindow> lowestAfter{};
+  double lowest = levels[kWindow - 1];
+  for (int i = kWindow - 1; i >= 0; --i) {
+    lowest = std::min(lowest, levels[i]);
+    lowestAfter[i] = lowest;
+  }
+  double lowestBefore = levels[0];
+  for (int i = 0; i < kWindow; ++i) {
+    lowestBefore = std::min(lowestBefore, levels[i]);
+    if (levels[i] - lowestBefore >= kSwingDb && levels[i] - lowestAfter[i] >= kSwingDb) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void SpeechDetector::TrackFloor(double bandDb) {
+  if (floorFrames % kFloorSubWindow == 0) {
+    std::rotate(floorMinima.begin(), floorMinima.begin() + 1, floorMinima.end());
+    floorMinima.back() = bandDb;
+  } else {
+    floorMinima.back() = std::min(floorMinima.back(), bandDb);
+  }
+  ++floorFrames;
+  floorDb = *std::min_element(floorMinima.begin(), floorMinima.end());
 }
 
 SpeechDetector::Event SpeechDetector::Push(const std::vector<int16_t>& frame) {
-  if (frame.size() != kFrame) {
+  return Push(frame.data(), frame.size());
+}
+
+SpeechDetector::Event SpeechDetector::Push(const int16_t* frame, size_t count) {
+  if (count != kFrame) {
     return Event::None;
   }
-  // The preprocessor works in place.
-  work.assign(frame.begin(), frame.end());
-  const bool voiced = speex_preprocess_run(state, work.data()) != 0;
-  if (voiced) {
-    quietFrames = 0;
-    if (!speaking) {
+  double energy = 0;
+  for (size_t i = 0; i < kFrame; ++i) {
+    energy += (frame[i] / 32768.0) * (frame[i] / 32768.0);
+  }
+  lastLevelDb = Decibels(energy / kFrame);
+
+  // Two frames' worth of smoothing keeps the level of noise steady from frame to frame.
+  const double power = band.Power(frame, kFrame);
+  smoothedPower = (smoothedPower + power) / 2;
+  const double bandDb = Decibels(smoothedPower);
+  const bool voiced = VoiceDetected(frame);
+  const double floorBefore = filled == 0 ? kSilenceDb : floorDb;
+  TrackFloor(bandDb);
+  filled = std::min(filled + 1, kWindow);
+
+  std::rotate(levels.begin(), levels.begin() + 1, levels.end());
+  levels.back() = bandDb;
+  std::rotate(candidates.begin(), candidates.begin() + 1, candidates.end());
+  candidates.back() = voiced && bandDb >= kQuietestDb && bandDb >= floorBefore + kClearOfFloorDb;
+  lastSpeech = candidates.back() && Modulated();
+
+  if (!speaking) {
+    if (lastSpeech && std::count(candidates.begin(), candidates.end(), true) >= onsetFrames) {
       speaking = true;
+      quietFrames = 0;
       return Event::Started;
     }
     return Event::None;
   }
-  if (speaking && ++quietFrames >= endFrames) {
+  if (lastSpeech) {
+    quietFrames = 0;
+  } else if (++quietFrames >= hangoverFrames) {
     speaking = false;
     quietFrames = 0;
     return Event::Ended;

@@ -4,6 +4,7 @@
 #include "platform/audio/CaptureSource.h"
 #include "platform/audio/OpusFrameDecoder.h"
 #include "platform/audio/PlaybackSink.h"
+#include "platform/audio/VoiceProcessing.h"
 #include "platform/rtc/RoomWire.h"
 
 namespace platform::rtc {
@@ -15,12 +16,13 @@ constexpr size_t kMaxStreams = 64;
 }  // namespace
 
 EngineAudio::EngineAudio(CaptureSource* source, PlaybackSink* sink)
-    : capture(source), playback(sink) {}
+    : capture(source), playback(sink), processing(std::make_unique<VoiceProcessing>()) {}
 
 EngineAudio::~EngineAudio() = default;
 
 void EngineAudio::StartCapture() {
   sampleCarry = 0;
+  processing->Reset();
   if (capture != nullptr) {
     capture->Start();
   }
@@ -42,7 +44,7 @@ std::vector<int16_t> EngineAudio::Capture(int64_t deltaNanos) {
   sampleCarry %= kNanosPerSecond;
   samples.resize(due);
   samples.resize(capture->Read(samples.data(), due));
-  return samples;
+  return processing->Process(samples.data(), samples.size());
 }
 
 void EngineAudio::OnAudio(const std::string& frame) {
@@ -73,6 +75,7 @@ void EngineAudio::OnAudio(const std::string& frame) {
   }
   if (!samples.empty()) {
     playback->Play(samples.data(), samples.size());
+    processing->Played(samples.data(), samples.size());
   }
 }
 

@@ -13,6 +13,7 @@ namespace platform {
 class CaptureSource;
 class PlaybackSink;
 class OpusFrameDecoder;
+class VoiceProcessing;
 }  // namespace platform
 
 namespace platform::rtc {
@@ -20,7 +21,8 @@ namespace platform::rtc {
 // The engine's audio: the microphone read frame by frame on the main thread (the engine has it
 // encoded elsewhere), and the other peers' streams decoded on the I/O thread and played unless
 // their room has paused its subscribed audio (which also covers streams that start later). Audio
-// of a room that is not joining or joined is dropped unheard, whatever the service sends.
+// of a room that is not joining or joined is dropped unheard, whatever the service sends. What is
+// captured goes through the voice processing, with what is played as its echo reference.
 class EngineAudio {
  public:
   EngineAudio(CaptureSource* capture, PlaybackSink* playback);
@@ -45,6 +47,7 @@ class EngineAudio {
  private:
   CaptureSource* capture;
   PlaybackSink* playback;
+  std::unique_ptr<VoiceProcessing> processing;
   // Nanoseconds × sample rate not yet turned into whole samples.
   int64_t sampleCarry = 0;
 

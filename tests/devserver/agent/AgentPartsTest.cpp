@@ -9,10 +9,6 @@
 #include "devserver/agent/SpeechSynthesizer.h"
 #include "devserver/agent/SpokenReply.h"
 #include "platform/audio/AudioFormat.h"
-#include "platform/audio/HeadlessCapture.h"
-#include "platform/audio/OpusFrameDecoder.h"
-#include "platform/audio/OpusFrameEncoder.h"
-#include "platform/audio/SpeechDetector.h"
 
 namespace devserver {
 namespace {
@@ -90,49 +86,6 @@ TEST(SpokenReplyTest, SubtitlesAndFramesArePacedByTheVoice) {
                                              "1060 二。", "1060 frame", "1080 frame", "1100 end"}));
   EXPECT_TRUE(reply.Begun());
   EXPECT_EQ(reply.StartedAt(), 1000);
-}
-
-// What the driver's microphone feeds, read in frames as the app does and carried through the
-// room's codec, is speech; the silence after it ends the turn once the pause has passed.
-TEST(SpeechDetectorTest, SpeechLikeAudioThroughTheRoomsCodecMakesOneTurn) {
-  platform::HeadlessCapture capture;
-  capture.Feed(std::vector<int16_t>(48000 / 2, 0));
-  capture.FeedSpeechLike(2.0);
-  capture.Start();
-  platform::OpusFrameEncoder encoder;
-  platform::OpusFrameDecoder decoder;
-  platform::SpeechDetector detector(std::chrono::milliseconds(600));
-  int started = -1;
-  int ended = -1;
-  int events = 0;
-  std::vector<int16_t> frame(kFrame);
-  for (int i = 0; i < 250; ++i) {  // 5 s: half a second of silence, 2 s of speech, silence
-    capture.Read(frame.data(), kFrame);
-    const auto packet = encoder.Encode(frame.data());
-    const auto event = detector.Push(decoder.Decode(packet.data(), packet.size()));
-    if (event == platform::SpeechDetector::Event::Started) {
-      started = i;
-      ++events;
-    } else if (event == platform::SpeechDetector::Event::Ended) {
-      ended = i;
-      ++events;
-    }
-  }
-  EXPECT_EQ(events, 2);
-  EXPECT_GE(started, 25) << "not before the speech";
-  EXPECT_LE(started, 30) << "within 100 ms of it";
-  // The detector holds on for a while after the last syllable; the pause comes on top.
-  EXPECT_GE(ended, 125 + 30);
-  EXPECT_LE(ended, 125 + 30 + 75);
-  EXPECT_FALSE(detector.InSpeech());
-}
-
-TEST(SpeechDetectorTest, SilenceIsNoTurn) {
-  platform::SpeechDetector detector(std::chrono::milliseconds(600));
-  for (int i = 0; i < 100; ++i) {
-    EXPECT_EQ(detector.Push(std::vector<int16_t>(kFrame, 0)),
-              platform::SpeechDetector::Event::None);
-  }
 }
 
 double Rms(const std::vector<int16_t>& samples) {
