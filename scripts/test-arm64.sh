@@ -55,7 +55,8 @@ sysroot_packages=(
   libcurl4-openssl-dev libssl-dev libcpp-httplib-dev libsqlite3-dev
   libpugixml-dev libglm-dev libsecret-1-dev libglib2.0-dev libboost-dev libopus-dev
   libspeexdsp-dev libespeak-ng-dev espeak-ng-data libicu-dev libsimdjson-dev libyuv-dev
-  libsdl2-dev libcairo2-dev libpango1.0-dev fonts-noto-cjk
+  libsdl2-dev libasound2-dev libx11-dev libcairo2-dev libpango1.0-dev fonts-noto-cjk
+  libwebrtc-audio-processing-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
 )
 stamp="$sysroot/.companion-packages"
