@@ -221,6 +221,7 @@ bool Home::OnInputKeyDown(int keyCode) {
 void Home::Update() {
   CheckKeyboard();
   FollowAgentVoice();
+  FollowMicrophone();
   if (chatScrollView != nullptr && chatScrollView->VisibleInHierarchy()) {
     ChatListFade::Apply(*chatScrollView);
   }
@@ -242,6 +243,37 @@ void Home::FollowAgentVoice() {
   } else {
     faceActionController->StopMouthFlap();
   }
+}
+
+void Home::FollowMicrophone() {
+  const bool live =
+      isVoiceMode && !isTextMode && !isMicDisable && rtcEngine != nullptr && rtcEngine->Capturing();
+  micPulse.Update(voiceIcon, live, platform::Time::Current().UnscaledDeltaTime());
+}
+
+bool Home::VoiceAvailable() const {
+  const platform::AudioDevices& devices = AppServices::Current().Os().Audio();
+  return devices.HasMicrophone() && devices.HasSpeaker();
+}
+
+void Home::ShowAudioDevices() {
+  const platform::AudioDevices& devices = AppServices::Current().Os().Audio();
+  if (!devices.HasMicrophone()) {
+    ScreenToast::Show(kNoMicrophoneToast);
+  }
+  if (!devices.HasSpeaker()) {
+    ScreenToast::Show(kNoSpeakerToast);
+  }
+  if (voiceIcon == nullptr) {
+    return;
+  }
+  const bool available = VoiceAvailable();
+  if (available) {
+    voiceIcon->RemoveClass("voice_icon--unavailable");
+  } else {
+    voiceIcon->AddClass("voice_icon--unavailable");
+  }
+  voiceIcon->SetEnabled(available);
 }
 
 void Home::CheckKeyboard() {
@@ -380,6 +412,7 @@ void Home::ContinueMicSwitchUI(bool isConnectRTC) {
   MovePanel(true, [this, isConnectRTC] {
     SetSidePadding(voiceWrapper, kPanelPaddingPixels);
     isVoiceMode = true;
+    ShowAudioDevices();
     Show(loadingIcon);
     if (animationManager != nullptr) {
       animationManager->StartLoadingAnimation(loadingIcon, kSpinDegreesPerSecond);
@@ -461,7 +494,9 @@ void Home::OnVoiceModelSwitch() {
 void Home::startVoice() {
   isMicDisable = false;
   RemoveClass(voiceIcon, "voice_icon--disabled");
-  if (rtcEngine != nullptr) {
+  if (rtcEngine != nullptr && !VoiceAvailable()) {
+    Log::Info("没有可用的音频设备，不启动音频采集");
+  } else if (rtcEngine != nullptr) {
     rtcEngine->StartAudioCapture();
     Log::Info("已启动音频采集");
   }
@@ -474,6 +509,8 @@ void Home::disableVoice() {
     rtcEngine->StopAudioCapture();
     Log::Info("已停止音频采集");
   }
+  // The icon rests as soon as the microphone goes off, not a frame later.
+  FollowMicrophone();
 }
 
 void Home::OnClickVoiceSwitch() {

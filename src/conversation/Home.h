@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "conversation/AgentVoice.h"
+#include "conversation/MicPulse.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/RoutineHandle.h"
@@ -56,6 +57,8 @@ class Home : public platform::Component {
   static constexpr float kSpinDegreesPerSecond = 180;
   static constexpr float kCaptureDelaySeconds = 0.3f;
   static constexpr float kFadeHalfSeconds = 2;
+  static constexpr const char* kNoMicrophoneToast = "未检测到麦克风";
+  static constexpr const char* kNoSpeakerToast = "未检测到扬声器";
 
   // Elements, bound by name when the screen starts.
   platform::Element* inputFieldWrapper = nullptr;
@@ -171,6 +174,9 @@ class Home : public platform::Component {
   // True while a mode change is still settling: the panel moving, a connection loading, the
   // capture wait after a switch to voice. Mode taps meanwhile only show the loading toast.
   bool IsSettling() const;
+  // Voice needs both a microphone and a speaker; without either the voice icon stays dimmed and
+  // nothing is captured, while typed chat works as ever.
+  bool VoiceAvailable() const;
   // The character object the screen moves: the onboarding figure or "mirra_ai_pro".
   platform::SceneObject* CharacterInUse() const;
 
@@ -192,6 +198,10 @@ class Home : public platform::Component {
   // Switches the mouth on and off as the agent's voice starts and stops being heard; the face's
   // own switches (its developer keys) act in between.
   void FollowAgentVoice();
+  // The voice icon pulses while the live microphone hears speech.
+  void FollowMicrophone();
+  // When voice mode opens: a toast for each missing device and the voice icon's look.
+  void ShowAudioDevices();
   bool ShowLoadingToastIfSettling();
   // The voice panel: opened or closed by width and fade; `onOpened` runs when it has settled.
   void MovePanel(bool open, Callback onSettled);
@@ -218,6 +228,7 @@ class Home : public platform::Component {
   platform::RoutineHandle panelRoutine;
   std::shared_ptr<platform::Sequence> fadeSequence;
   std::unique_ptr<AgentVoice> agentVoice;
+  MicPulse micPulse;
 };
 
 }  // namespace app

@@ -60,6 +60,8 @@ AppRuntime::Settings AppRuntime::ResolveSettings(const ShellOptions& options) {
   resolved.caBundlePath = Environment("COMPANION_CA_BUNDLE").value_or("");
   resolved.agentVideoPattern = Environment("COMPANION_AGENT_VIDEO") == "pattern";
   resolved.agentFlags = options.agentFlags;
+  resolved.noMicrophone = Environment("COMPANION_MICROPHONE") == "none";
+  resolved.noSpeaker = Environment("COMPANION_SPEAKER") == "none";
   if (options.record) {
     resolved.recordPath = std::filesystem::path(*options.record);
   }
@@ -213,6 +215,8 @@ bool AppRuntime::Start(std::string* error) {
   appSettings.maxAnswerBytes = settings.maxAnswerBytes;
   appSettings.roomUrl = roomUrl;
   services = std::make_unique<app::AppServices>(std::move(appSettings));
+  services->Os().Audio().SetMicrophone(!settings.noMicrophone);
+  services->Os().Audio().SetSpeaker(!settings.noSpeaker);
 
   // Layout measures text with the fonts that paint it, on the screen's size, so that what a
   // screenshot shows is what the window shows.

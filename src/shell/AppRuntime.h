@@ -65,6 +65,10 @@ class AppRuntime {
     std::vector<std::pair<std::string, std::string>> agentFlags;
     // The conversation's traffic is recorded there (--record).
     std::optional<std::filesystem::path> recordPath;
+    // Runs as on a system without a microphone or without a speaker (COMPANION_MICROPHONE,
+    // COMPANION_SPEAKER "none"); a window says what it found as well.
+    bool noMicrophone = false;
+    bool noSpeaker = false;
     // The screen in logical pixels: a phone held upright.
     float screenWidth = 360;
     float screenHeight = 780;

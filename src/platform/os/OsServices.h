@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/engine/FrameLoop.h"
+#include "platform/os/AudioDevices.h"
 #include "platform/os/Browser.h"
 #include "platform/os/DisplaySleep.h"
 #include "platform/os/KeyState.h"
@@ -28,6 +29,7 @@ class OsServices {
   DisplaySleep& Display() { return *display; }
   Browser& GetBrowser() { return *browser; }
   WallClock& Clock() { return clock; }
+  AudioDevices& Audio() { return audio; }
 
   void SetBrowser(std::unique_ptr<Browser> value) { browser = std::move(value); }
   void SetDisplay(std::unique_ptr<DisplaySleep> value) { display = std::move(value); }
@@ -41,6 +43,7 @@ class OsServices {
   std::unique_ptr<DisplaySleep> display;
   std::unique_ptr<Browser> browser;
   WallClock clock;
+  AudioDevices audio;
 };
 
 }  // namespace platform

@@ -178,6 +178,9 @@ bool DesktopWindow::Open(std::string* error) {
   microphone = std::make_unique<SdlMicrophone>(app::AppServices::Current().Capture());
   platform::OsServices& os = app::AppServices::Current().Os();
   os.Microphone().SetUserAnswer(microphone->Available());
+  // Voice mode tells the user what is missing; a device the settings took away stays away.
+  os.Audio().SetMicrophone(os.Audio().HasMicrophone() && microphone->Available());
+  os.Audio().SetSpeaker(os.Audio().HasSpeaker() && speaker->Opened());
   os.SetBrowser(std::make_unique<SpawnBrowser>());
   auto display = std::make_unique<SdlDisplaySleep>();
   display->SetSleepTimeout(os.Display().GetSleepTimeout());

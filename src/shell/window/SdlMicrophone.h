@@ -10,7 +10,7 @@ namespace shell {
 
 // The system's microphone through SDL: what the default capture device records (mono 48 kHz)
 // is fed to the app's microphone, from which the room reads. Without a capture device it is
-// absent, said once in the log, and the microphone permission is refused.
+// absent, said once in the log, the microphone permission is refused and voice mode says so.
 class SdlMicrophone {
  public:
   explicit SdlMicrophone(platform::HeadlessCapture& capture);

@@ -7,7 +7,7 @@
 namespace shell {
 
 // The system's speaker through SDL: mono 48 kHz samples queued to the default output device.
-// Without a device it plays nothing and counts what it was given.
+// Without a device it plays nothing and counts what it was given, and voice mode says so.
 class SdlSpeaker : public platform::PlaybackSink {
  public:
   SdlSpeaker();
