@@ -3,6 +3,8 @@
 #include <sys/socket.h>
 
 #include <httplib.h>
+
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -12,6 +14,7 @@
 #include "net/UserInfoResponse.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/log/Logger.h"
+#include "support/MedianRatioReporter.h"
 
 namespace {
 
@@ -60,6 +63,23 @@ app::AppSettings BenchSettings() {
   return settings;
 }
 
+// Frames until `done`, the loop waiting between them for posted work as an app with nothing to do
+// before its next frame does: it sleeps, and an answer wakes it. With a request in flight it
+// watches for the answer a while before it sleeps.
+constexpr auto kWatch = std::chrono::microseconds(300);
+constexpr auto kNoWatch = std::chrono::microseconds(0);
+
+template <class Done>
+void StepUntil(platform::FrameLoop& loop, const platform::HttpClient& client, Done done) {
+  constexpr auto kFrame = std::chrono::microseconds(16'667);
+  while (!done()) {
+    loop.Step(1.0 / 60);
+    if (!done()) {
+      loop.Queue().WaitForWork(kFrame, client.InFlight() > 0 ? kWatch : kNoWatch);
+    }
+  }
+}
+
 size_t Discard(char*, size_t size, size_t count, void*) {
   return size * count;
 }
@@ -81,7 +101,7 @@ void BM_PlainCurlGet(benchmark::State& state) {
 BENCHMARK(BM_PlainCurlGet)->Unit(benchmark::kMicrosecond)->Iterations(1000)->Repetitions(5);
 
 // One awaited GET through the app's HTTP layer, parsed into its record, with the frame loop
-// driven until the answer has been handled on the main thread.
+// driven until the answer has been handled on the main thread. 1,000 of them, one after another.
 void BM_NetworkManagerGet(benchmark::State& state) {
   platform::Logger::Instance().SetStderrEnabled(false);
   app::AppServices services(BenchSettings());
@@ -90,9 +110,7 @@ void BM_NetworkManagerGet(benchmark::State& state) {
   for (auto _ : state) {
     auto task =
         network.GetAsync<app::UserInfoResponse>("/api/auth/user/profile_by_token?user_id=7");
-    while (!task.IsSettled()) {
-      loop.Step(1.0 / 60);
-    }
+    StepUntil(loop, services.Http(), [&] { return task.IsSettled(); });
   }
 }
 BENCHMARK(BM_NetworkManagerGet)->Unit(benchmark::kMicrosecond)->Iterations(1000)->Repetitions(5);
@@ -107,9 +125,7 @@ void BM_HttpClientGet(benchmark::State& state) {
   request.timeoutSeconds = 30;
   for (auto _ : state) {
     auto task = client.SendAsync(request);
-    while (!task.IsSettled()) {
-      loop.Step(1.0 / 60);
-    }
+    StepUntil(loop, client, [&] { return task.IsSettled(); });
   }
 }
 BENCHMARK(BM_HttpClientGet)->Unit(benchmark::kMicrosecond)->Iterations(1000)->Repetitions(5);
@@ -141,3 +157,12 @@ void BM_FrameStepWithHundredRequestsInFlight(benchmark::State& state) {
 BENCHMARK(BM_FrameStepWithHundredRequestsInFlight)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return bench::MedianRatioReporter::Main(
+      argc, argv,
+      {{"BM_NetworkManagerGet", "BM_PlainCurlGet",
+        "app layer / plain curl_easy_perform, medians of 1000 sequential GETs", " (target <= 1.1)"},
+       {"BM_HttpClientGet", "BM_PlainCurlGet",
+        "platform client / plain curl_easy_perform, same run", ""}});
+}

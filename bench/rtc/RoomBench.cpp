@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <optional>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -98,6 +100,88 @@ BENCHMARK(BM_RoomMessageToHandler)
     ->UseManualTime()
     ->Iterations(2000)
     ->Unit(benchmark::kMicrosecond);
+
+// The agent's messages with the app's frames paced at 60 a second, as the app runs: between
+// frames the loop sleeps until the next one and an arriving message wakes it (which stamps its
+// arrival). Each message goes at a random point between two frames on a fresh pair of
+// connections every ten messages, so the first messages of a connection are in it. Reported: the
+// share handled in the first frame that began after the message arrived, and the latency from
+// the agent's send to the handler, median and p99 (mostly the wait for that frame); also the
+// transport's own share, send to arrival.
+void BM_RoomMessagesAtSixtyFrames(benchmark::State& state) {
+  constexpr int kConnections = 20;
+  constexpr int kMessagesEach = 10;
+  constexpr auto kFrame = std::chrono::microseconds(16'667);
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> phase(500, 16'000);
+  std::vector<double> latency;
+  std::vector<double> transit;
+  int inFirstFrame = 0;
+  int messages = 0;
+  for (auto _ : state) {
+    for (int c = 0; c < kConnections; ++c) {
+      JoinedRoom joined;
+      std::vector<Clock::time_point> frameBegins;
+      Clock::time_point handledAt;
+      size_t handledFrame = 0;
+      bool handled = false;
+      joined.room->SubscribeMessage([&](const RoomMessageEvent&) {
+        handledAt = Clock::now();
+        handledFrame = frameBegins.size() - 1;
+        handled = true;
+      });
+      auto next = Clock::now();
+      auto frame = [&] {
+        std::this_thread::sleep_until(next);
+        frameBegins.push_back(Clock::now());
+        joined.Step();
+        next += kFrame;
+      };
+      frame();
+      for (int m = 0; m < kMessagesEach; ++m) {
+        const auto sendAt = next - kFrame + std::chrono::microseconds(phase(random));
+        std::this_thread::sleep_until(sendAt);
+        const auto sent = Clock::now();
+        handled = false;
+        joined.agent().Send(R"({"type":"conv","data":{"event":3}})");
+        std::optional<Clock::time_point> arrived;
+        const auto giveUp = sent + std::chrono::seconds(2);
+        while (!handled && Clock::now() < giveUp) {
+          if (!arrived && joined.loop.Queue().WaitForWork(next - Clock::now())) {
+            arrived = Clock::now();
+          }
+          frame();
+        }
+        if (!handled) {
+          state.SkipWithError("a message was not handled");
+          return;
+        }
+        // Posted while the frame that handled it was starting: it was in that frame.
+        const Clock::time_point arrival = arrived.value_or(frameBegins[handledFrame]);
+        size_t first = 0;
+        while (first < frameBegins.size() && frameBegins[first] < arrival) {
+          ++first;
+        }
+        inFirstFrame += first == handledFrame ? 1 : 0;
+        ++messages;
+        latency.push_back(std::chrono::duration<double, std::milli>(handledAt - sent).count());
+        transit.push_back(std::chrono::duration<double, std::milli>(arrival - sent).count());
+      }
+    }
+  }
+  std::sort(latency.begin(), latency.end());
+  std::sort(transit.begin(), transit.end());
+  const auto at = [](const std::vector<double>& v, size_t percent) {
+    return v[std::min(v.size() - 1, v.size() * percent / 100)];
+  };
+  state.counters["first_frame_share"] = static_cast<double>(inFirstFrame) / messages;
+  state.counters["p50_ms"] = at(latency, 50);
+  state.counters["p99_ms"] = at(latency, 99);
+  state.counters["transit_p50_ms"] = at(transit, 50);
+  state.counters["transit_p99_ms"] = at(transit, 99);
+  state.counters["transit_max_ms"] = transit.back();
+}
+BENCHMARK(BM_RoomMessagesAtSixtyFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // 1,000 messages a second from the agent for a second, the app stepping 60 frames a second in
 // real time: the longest frame step.

@@ -77,8 +77,11 @@ void FrameLoop::RemoveHook(HookId id) {
 }
 
 void FrameLoop::RunHooks(FramePhase phase) {
-  // Hooks may add or remove hooks while they run.
-  std::vector<HookId> ids;
+  // Hooks may add or remove hooks while they run, so the phase's ids are taken first; into a
+  // kept buffer, since this runs five times a frame. A hook that steps the loop itself takes a
+  // fresh one.
+  std::vector<HookId> ids = std::move(spareIds);
+  ids.clear();
   for (const Hook& hook : hooks) {
     if (hook.phase == phase) {
       ids.push_back(hook.id);
@@ -91,6 +94,7 @@ void FrameLoop::RunHooks(FramePhase phase) {
       run();
     }
   }
+  spareIds = std::move(ids);
 }
 
 }  // namespace platform

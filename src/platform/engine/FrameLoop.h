@@ -52,6 +52,7 @@ class FrameLoop {
   RoutineRunner routines;
   SceneManager scenes;
   std::vector<Hook> hooks;
+  std::vector<HookId> spareIds;
   HookId nextHookId = 1;
 };
 

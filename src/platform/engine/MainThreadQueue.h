@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -18,6 +21,12 @@ class MainThreadQueue {
   // so a callback that posts again cannot hold the frame forever.
   void Drain();
   bool Empty() const;
+  // Blocks until work is posted or `limit` has passed; true when work waits. For a loop with
+  // nothing to do before its next frame: it wakes when an answer arrives, not a frame later.
+  // Waking a sleeping thread costs tens of microseconds, so a caller that expects an answer soon
+  // (a request in flight) may first watch for it for up to `watch`; an idle caller passes none.
+  bool WaitForWork(std::chrono::nanoseconds limit,
+                   std::chrono::nanoseconds watch = std::chrono::nanoseconds::zero());
 
   bool IsMainThread() const { return std::this_thread::get_id() == mainThread; }
   // The frame loop's thread; set when the loop is created.
@@ -27,6 +36,11 @@ class MainThreadQueue {
   mutable std::mutex mutex;
   std::vector<std::function<void()>> pending;
   std::vector<std::function<void()>> running;
+  // Set with the first post after a drain: a frame with nothing posted takes no lock, so it
+  // never holds up a worker thread that posts.
+  std::atomic<bool> hasWork{false};
+  std::condition_variable posted;
+  int waiters = 0;
   std::thread::id mainThread;
 };
 

@@ -131,6 +131,12 @@ struct WsConnection::Impl : std::enable_shared_from_this<Impl> {
   }
 
   void OnConnected() {
+    // Control messages are small writes: without this the second of two in a row waits for the
+    // peer's delayed acknowledgement of the first (tens of milliseconds).
+    WithStream([](auto& ws) {
+      beast::error_code ignored;
+      beast::get_lowest_layer(ws).socket().set_option(tcp::no_delay(true), ignored);
+    });
     if (auto* secure = std::get_if<SecureStream>(&stream)) {
       if (!SSL_set_tlsext_host_name(secure->next_layer().native_handle(), target.host.c_str())) {
         Fail("cannot name the room service's host for TLS");
