@@ -80,14 +80,19 @@ class RoomFixture : public ::testing::Test {
   }
 
   // The app's engine and a joined room, with every event recorded.
+  // `token`: the one to join with (by default one made now).
   std::shared_ptr<platform::rtc::Room> JoinedRoom(const std::string& roomId = "room-7",
-                                                  const std::string& userId = "7") {
+                                                  const std::string& userId = "7",
+                                                  std::string token = "") {
+    if (token.empty()) {
+      token = Token(roomId, userId);
+    }
     EXPECT_EQ(engine.Create(kApp, {}), 0);
     auto room = engine.CreateRoom(roomId);
     EXPECT_NE(room, nullptr);
     room->SubscribeMessage([this](const auto& event) { messages.push_back(event); });
     room->SubscribeLeft([this](const auto& event) { lefts.push_back(event); });
-    EXPECT_EQ(room->Join(Token(roomId, userId), {userId, ""}, {}), 0);
+    EXPECT_EQ(room->Join(token, {userId, ""}, {}), 0);
     EXPECT_TRUE(StepUntil([&] { return server.PeerCount(roomId) == 1; }));
     return room;
   }

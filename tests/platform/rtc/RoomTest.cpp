@@ -226,8 +226,9 @@ TEST_F(RoomFixture, TheServiceChecksEveryClaimOfTheTokenItself) {
 // What a peer says reaches the app without a secret in force, as the log would show it: the
 // screen and the driver show the same text.
 TEST_F(RoomFixture, AMessageNeverHandsOnASecretInForce) {
+  // The very token in force: one made a second later would differ in its expiry.
   const std::string token = Token("room-7", "7");
-  auto room = JoinedRoom();
+  auto room = JoinedRoom("room-7", "7", token);
   platform::Logger::Instance().AddSecret("live-access-token-5b0e8c1f");
   RoomPeer agent(server.Url());
   ASSERT_TRUE(agent.Join("room-7", "bot", Token("room-7", "bot")));
