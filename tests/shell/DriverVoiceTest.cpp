@@ -47,11 +47,7 @@ TEST_F(DriverVoice, SpeechMakesOneTurn) {
   EXPECT_TRUE(turns[0]["first_audio_ms"].is_number());
 }
 
-// Known to fail now and then: steady noise after the capture's processing and the codec can
-// still open a turn at the agent (brown noise at -6 dBFS does so on every seed tried when fed
-// through both; the detector's own table feeds it unprocessed). Enabled once the detector holds
-// there.
-TEST_F(DriverVoice, DISABLED_SteadyNoiseMakesNoTurn) {
+TEST_F(DriverVoice, SteadyNoiseMakesNoTurn) {
   OpenMainAfterOnboarding();
   int64_t mark = LogMark();
   Ok({{"cmd", "tap"}, {"name", "mic_switch"}});

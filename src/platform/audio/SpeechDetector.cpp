@@ -74,22 +74,23 @@ bool SpeechDetector::VoiceDetected(const int16_t* frame) {
   return voiced;
 }
 
-// Some level in the window stands kSwingDb above the lowest before it and the lowest after it.
+// The band's level rises kSwingDb, falls kSwingDb and, while the floor is still the silence
+// before the sound, rises again: a noise that starts suddenly rises once, and the noise
+// suppressor then learning it can pull it down as far as a syllable falls, but not up again.
 bool SpeechDetector::Modulated() const {
-  std::array<double, kWindow> lowestAfter{};
-  double lowest = levels[kWindow - 1];
-  for (int i = kWindow - 1; i >= 0; --i) {
-    lowest = std::min(lowest, levels[i]);
-    lowestAfter[i] = lowest;
-  }
-  double lowestBefore = levels[0];
-  for (int i = 0; i < kWindow; ++i) {
-    lowestBefore = std::min(lowestBefore, levels[i]);
-    if (levels[i] - lowestBefore >= kSwingDb && levels[i] - lowestAfter[i] >= kSwingDb) {
-      return true;
+  const int needed = floorDb < kQuietestDb ? 3 : 2;
+  int swings = 0;
+  double extreme = levels[0];  // the lowest since the last peak, or the highest since the last dip
+  for (double level : levels) {
+    const bool rising = swings % 2 == 0;
+    if (rising ? level - extreme >= kSwingDb : extreme - level >= kSwingDb) {
+      ++swings;
+      extreme = level;
+    } else {
+      extreme = rising ? std::min(extreme, level) : std::max(extreme, level);
     }
   }
-  return false;
+  return swings >= needed;
 }
 
 void SpeechDetector::TrackFloor(double bandDb) {

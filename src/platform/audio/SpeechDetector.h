@@ -17,10 +17,11 @@ namespace platform {
 // Finds the user's spoken turns in a 48 kHz mono stream, one 20 ms frame at a time. A frame is
 // speech when WebRTC's voice-activity detector says so, the voice band (300-3400 Hz) stands
 // clear of its noise floor, and the band's level has risen and fallen again within the last
-// 600 ms, as syllables do: steady noise, a held tone or a chord never does, however loud or
-// however suddenly it starts. A turn starts once `onset` of such frames has gathered in that
-// window and ends after `hangover` of the stream without one. Counting the stream's own frames
-// keeps the pause in the time of whoever sends them.
+// 600 ms, as syllables do (and risen once more, until the floor has measured the sound that
+// followed silence): steady noise, a held tone or a chord never does, however loud or however
+// suddenly it starts, even once the capture's noise suppression has worked on it. A turn starts
+// once `onset` of such frames has gathered in that window and ends after `hangover` of the stream
+// without one. Counting the stream's own frames keeps the pause in the time of whoever sends them.
 class SpeechDetector {
  public:
   enum class Event { None, Started, Ended };

@@ -12,6 +12,7 @@
 #include "platform/audio/OpusFrameDecoder.h"
 #include "platform/audio/OpusFrameEncoder.h"
 #include "platform/audio/SyntheticAudio.h"
+#include "platform/audio/VoiceProcessing.h"
 
 namespace devserver {
 namespace {
@@ -121,6 +122,48 @@ TEST(SpeechDetectorTest, NoiseTonesAndSilenceMakeNoTurn) {
   }
   for (const Case& c : cases) {
     EXPECT_EQ(Turns(c.audio).size(), 0u) << c.name;
+  }
+}
+
+// `samples` as the app sends them: through the capture's processing in `chunk`-sample pieces,
+// nothing playing, then the room's codec a frame at a time.
+std::vector<int16_t> ThroughCaptureAndCodec(const std::vector<int16_t>& samples, size_t chunk) {
+  platform::VoiceProcessing processing;
+  platform::OpusFrameEncoder encoder;
+  platform::OpusFrameDecoder decoder;
+  const std::vector<int16_t> nothing(chunk, 0);
+  std::vector<int16_t> processed;
+  for (size_t at = 0; at + chunk <= samples.size(); at += chunk) {
+    processing.Played(nothing.data(), chunk);
+    const auto out = processing.Process(samples.data() + at, chunk);
+    processed.insert(processed.end(), out.begin(), out.end());
+  }
+  std::vector<int16_t> decoded;
+  for (size_t at = 0; at + kFrame <= processed.size(); at += kFrame) {
+    const auto packet = encoder.Encode(processed.data() + at);
+    const auto out = decoder.Decode(packet.data(), packet.size());
+    decoded.insert(decoded.end(), out.begin(), out.end());
+  }
+  return decoded;
+}
+
+// Steady noise that starts and stops after silence, as the app sends it: no turn, whichever
+// piece of capture it is handed in (a frame of the codec or of the screen).
+TEST(SpeechDetectorTest, SteadyNoiseThroughCaptureAndCodecMakesNoTurn) {
+  for (Noise noise : {Noise::White, Noise::Pink, Noise::Brown}) {
+    for (double level : {-40.0, -20.0, -6.0}) {
+      for (uint32_t seed = 1; seed <= 4; ++seed) {
+        const auto clip = Joined(
+            {Silence(1.0), SyntheticAudio::MakeNoise(noise, 3.0, level, seed), Silence(1.0)});
+        for (size_t chunk : {kFrame, size_t{800}}) {
+          const auto turns = Turns(ThroughCaptureAndCodec(clip, chunk));
+          EXPECT_EQ(turns.size(), 0u)
+              << Name(noise) << " at " << level << " dBFS, seed " << seed << ", in " << chunk
+              << "-sample pieces"
+              << (turns.empty() ? "" : ", from " + std::to_string(turns[0].startMs) + " ms");
+        }
+      }
+    }
   }
 }
 
