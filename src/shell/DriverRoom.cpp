@@ -65,11 +65,15 @@ DriverRoom::Json Receive(AppRuntime& runtime, const std::string& text) {
     throw DriverError("the app has joined no room");
   }
   const uint64_t before = engine->MessagesQueued();
-  if (service->Inject(room->RoomId(), "bot", text) == 0) {
-    throw DriverError("the room service has no peer of the app in room " + room->RoomId());
+  // A room still joining counts as joined: its join may not have reached the service yet.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (service->Inject(room->RoomId(), "bot", text) == 0) {
+    if (std::chrono::steady_clock::now() > end) {
+      throw DriverError("the room service has no peer of the app in room " + room->RoomId());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   // Answered once the message waits in the app's main-thread queue: the next frame handles it.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (engine->MessagesQueued() == before) {
     if (std::chrono::steady_clock::now() > end) {
       throw DriverError("the message did not reach the app within 5 s");
