@@ -33,6 +33,10 @@ void Element::SetName(std::string value) {
 
 void Element::AddClass(std::string_view styleClass) {
   if (!styleClass.empty() && !HasClass(styleClass)) {
+    // Elements mostly carry one or two classes: growing from one would allocate twice.
+    if (classes.empty()) {
+      classes.reserve(2);
+    }
     classes.emplace_back(styleClass);
     MarkStyleDirty(true);
   }
@@ -195,16 +199,26 @@ bool Element::IsAncestorOf(const Element& other) const {
 }
 
 void Element::Attach(Document* newDocument) {
-  std::vector<Element*> stack{this};
-  while (!stack.empty()) {
-    Element* e = stack.back();
-    stack.pop_back();
-    e->document = newDocument;
-    for (const auto& item : e->scheduledItems) {
+  const auto attach = [newDocument](Element& e) {
+    e.document = newDocument;
+    for (const auto& item : e.scheduledItems) {
       newDocument->Scheduler().Add(item);
     }
-    for (const auto& child : e->children) {
+  };
+  attach(*this);
+  // A leaf (a list's bubble) needs no stack.
+  if (!children.empty()) {
+    std::vector<Element*> stack;
+    for (const auto& child : children) {
       stack.push_back(child.get());
+    }
+    while (!stack.empty()) {
+      Element* e = stack.back();
+      stack.pop_back();
+      attach(*e);
+      for (const auto& child : e->children) {
+        stack.push_back(child.get());
+      }
     }
   }
   inStyleQueue = false;
@@ -213,13 +227,24 @@ void Element::Attach(Document* newDocument) {
 
 void Element::Detach() {
   Document* old = document;
-  std::vector<Element*> stack{this};
+  const auto detach = [old](Element& e) {
+    old->ElementDetached(e);
+    e.document = nullptr;
+    e.inStyleQueue = false;
+  };
+  detach(*this);
+  // A leaf (a list's bubble) needs no stack.
+  if (children.empty()) {
+    return;
+  }
+  std::vector<Element*> stack;
+  for (const auto& child : children) {
+    stack.push_back(child.get());
+  }
   while (!stack.empty()) {
     Element* e = stack.back();
     stack.pop_back();
-    old->ElementDetached(*e);
-    e->document = nullptr;
-    e->inStyleQueue = false;
+    detach(*e);
     for (const auto& child : e->children) {
       stack.push_back(child.get());
     }

@@ -18,14 +18,6 @@ constexpr float kLineSpacing = 1.4f;
 // A scroll correction moves the window; this many passes settle it.
 constexpr int kMaxPasses = 3;
 
-size_t CodePoints(std::string_view text) {
-  size_t n = 0;
-  for (const char c : text) {
-    n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-  }
-  return n;
-}
-
 }  // namespace
 
 void FlexLayout::Run(Element& root, float width, float height) {
@@ -49,7 +41,7 @@ float FlexLayout::EstimateWidth(Element& element, float reference) {
   float content = 0;
   if (TextElement* text = element.AsTextElement()) {
     // Wide (CJK) glyphs are about a font size across; narrower ones make this an upper bound.
-    content = static_cast<float>(CodePoints(text->Text())) * (s.fontSize + s.LetterSpacingPixels());
+    content = static_cast<float>(text->CodePoints()) * (s.fontSize + s.LetterSpacingPixels());
   }
   return content + FlexMetrics::PaddingBorder(s, reference).Horizontal();
 }
@@ -61,7 +53,7 @@ float FlexLayout::EstimateHeight(Element& element, float width, float reference)
   if (TextElement* text = element.AsTextElement()) {
     const float inner = std::max(s.fontSize, width - box.Horizontal());
     const float natural =
-        static_cast<float>(CodePoints(text->Text())) * (s.fontSize + s.LetterSpacingPixels());
+        static_cast<float>(text->CodePoints()) * (s.fontSize + s.LetterSpacingPixels());
     lines = text->Wraps(s) ? std::max(1.0f, std::ceil(natural / inner)) : 1.0f;
   }
   return lines * s.fontSize * kLineSpacing + box.Vertical();

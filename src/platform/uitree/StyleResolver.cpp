@@ -82,8 +82,13 @@ ComputedStyle StyleResolver::FromSheets(const Element& element,
 }
 
 void StyleResolver::ResolveTree(Element& element) {
-  SharingCache cache;
-  Resolve(element, false, cache);
+  // A parent is restyled before its children are, so a sibling's style is still good. Without a
+  // parent nothing is shared: the key says nothing about what a root inherits.
+  if (element.parent == nullptr || element.parent != siblingsParent) {
+    siblings.clear();
+    siblingsParent = element.parent;
+  }
+  Resolve(element, false, siblings);
 }
 
 void StyleResolver::Resolve(Element& element, bool forced, SharingCache& cache) {

@@ -20,6 +20,7 @@ class StyleResolver {
   explicit StyleResolver(const Sheets& sheets) : sheets(sheets) {}
 
   // Recomputes `element` (and below it, where needed); marks layout dirty where it changed.
+  // Siblings resolved one after another share the sheets' work, as children in one pass do.
   void ResolveTree(Element& element);
 
   // The built-in sheet every document starts from (scroll view parts and the like).
@@ -40,6 +41,9 @@ class StyleResolver {
   ComputedStyle FromSheets(const Element& element, const ComputedStyle* parentStyle) const;
 
   const Sheets& sheets;
+  // The last ResolveTree's siblings: reused while the next element has the same parent.
+  const Element* siblingsParent = nullptr;
+  SharingCache siblings;
 };
 
 }  // namespace platform

@@ -13,8 +13,17 @@ void TextElement::StoreText(std::string value) {
     return;
   }
   text.swap(value);
+  codePoints = CountCodePoints(text);
   measured[0].valid = measured[1].valid = false;
   MarkLayoutDirty();
+}
+
+size_t TextElement::CountCodePoints(std::string_view value) {
+  size_t n = 0;
+  for (const char c : value) {
+    n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  }
+  return n;
 }
 
 void TextElement::ForgetMeasures() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/uitree/Element.h"
 #include "platform/uitree/TextMeasurer.h"
@@ -11,12 +13,15 @@ namespace platform {
 class TextElement : public Element {
  public:
   TextElement() = default;
-  explicit TextElement(std::string text) : text(std::move(text)) {}
+  explicit TextElement(std::string text)
+      : text(std::move(text)), codePoints(CountCodePoints(this->text)) {}
 
   std::string_view TypeName() const override { return "TextElement"; }
   TextElement* AsTextElement() override { return this; }
 
   const std::string& Text() const { return text; }
+  // Kept with the text: a long list's estimates would otherwise read every text twice a pass.
+  size_t CodePoints() const { return codePoints; }
   virtual void SetText(std::string value);
 
   // Whether the text breaks into lines to fit (white-space normal), given the resolved style.
@@ -39,7 +44,10 @@ class TextElement : public Element {
     TextSize size;
     bool valid = false;
   };
+  static size_t CountCodePoints(std::string_view value);
+
   std::string text;
+  size_t codePoints = 0;
   Measured measured[2];
   int nextSlot = 0;
 };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "platform/uitree/Document.h"
 #include "platform/uitree/Label.h"
 #include "platform/uitree/StylePropertyInfo.h"
@@ -127,4 +130,35 @@ TEST_F(StyleResolutionTest, VisibilityAndCursorInheritTheDrawingPropertiesDoNot)
   EXPECT_FALSE(label->VisibleInHierarchy());
   label->AddClass("shown");
   EXPECT_TRUE(label->VisibleInHierarchy());
+}
+
+TEST_F(StyleResolutionTest, ElementsAddedOneByOneTakeTheStyleOfTheirOwnPlace) {
+  // Each added element is queued on its own; siblings may share a style, others must not.
+  auto plain = document.Root().Add(std::make_shared<Element>());
+  plain->AddClass("panel");
+  document.RefreshLayout();
+  std::vector<std::shared_ptr<Element>> inPanel;
+  std::vector<std::shared_ptr<Element>> inPlain;
+  for (int i = 0; i < 3; ++i) {
+    inPanel.push_back(panel->Add(std::make_shared<Element>()));
+    inPlain.push_back(plain->Add(std::make_shared<Element>()));
+    inPanel.back()->AddClass("chat_item");
+    inPlain.back()->AddClass("chat_item");
+  }
+  inPanel[1]->AddClass("late");
+  inPanel[2]->Style().SetOpacity(0.125f);
+  document.RefreshLayout();
+  for (int i = 0; i < 3; ++i) {
+    const ComputedStyle& a = inPanel[i]->ComputedNoRefresh();
+    const ComputedStyle& b = inPlain[i]->ComputedNoRefresh();
+    EXPECT_EQ(a.backgroundColor, (StyleColor{0, 1, 0, 1})) << i;
+    EXPECT_EQ(a.fontSize, panel->ComputedNoRefresh().fontSize) << i;
+    EXPECT_EQ(b.backgroundColor, (StyleColor{1, 0, 0, 1})) << i;
+    EXPECT_EQ(b.color, (StyleColor{1, 1, 1, 1})) << i;
+    EXPECT_EQ(b.fontSize, 20.0f) << i;
+    EXPECT_EQ(b.opacity, 0.5f) << i;
+  }
+  EXPECT_EQ(inPanel[0]->ComputedNoRefresh().opacity, 0.5f);
+  EXPECT_EQ(inPanel[1]->ComputedNoRefresh().opacity, 0.25f);
+  EXPECT_EQ(inPanel[2]->ComputedNoRefresh().opacity, 0.125f);
 }

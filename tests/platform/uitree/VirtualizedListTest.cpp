@@ -185,3 +185,20 @@ TEST(VirtualizedList, ATextChangeOnScreenIsMeasuredAgain) {
   list.ScrollToEnd();
   ExpectShownAsFull(list, 360);
 }
+
+TEST(VirtualizedList, ATextChangeOffScreenChangesTheEstimatedHeight) {
+  List list(500, true);
+  list.ScrollToEnd();
+  const float before = list.view->ContentContainer().LayoutRect().height;
+  Label& first = static_cast<Label&>(list.Bubble(0));
+  // Some 2,000 wide glyphs more: dozens of lines, whatever the estimate was before.
+  std::string longer = first.Text();
+  for (int i = 0; i < 500; ++i) {
+    longer += "你好世界";
+  }
+  first.SetText(longer);
+  list.document.RefreshLayout();
+  EXPECT_GT(list.view->ContentContainer().LayoutRect().height, before + 1000);
+  list.ScrollToEnd();
+  ExpectShownAsFull(list, 360);
+}
