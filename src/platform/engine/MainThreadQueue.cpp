@@ -2,20 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/CpuRelax.h"
 #include "platform/log/Log.h"
-
-namespace {
-
-// A spin-wait hint: lets the sibling hardware thread run and saves power while watching.
-inline void CpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#elif defined(__aarch64__) || defined(__arm__)
-  asm volatile("yield");
-#endif
-}
-
-}  // namespace
 
 namespace platform {
 

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <mutex>
 
+#include "platform/engine/CpuRelax.h"
+
 namespace platform {
 
 namespace {
@@ -12,15 +14,6 @@ constexpr int kPollMillis = 1000;
 constexpr size_t kMaxSpareHandles = 16;
 // How long an idle worker stays awake for the next command after finishing a transfer.
 constexpr auto kLinger = std::chrono::microseconds(100);
-
-// A spin-wait hint: lets the sibling hardware thread run and saves power while spinning.
-inline void CpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#elif defined(__aarch64__) || defined(__arm__)
-  asm volatile("yield");
-#endif
-}
 
 void InitCurlOnce() {
   static std::once_flag once;

@@ -1,9 +1,10 @@
 #include "platform/paint/PangoTextMeasurer.h"
 
 #include <cmath>
-#include <cstring>
 
 #include <pango/pangocairo.h>
+
+#include "platform/paint/TextLookKey.h"
 
 namespace platform {
 
@@ -23,19 +24,7 @@ TextLook PangoTextMeasurer::LookFor(const TextMetricsStyle& style, float maxWidt
 TextSize PangoTextMeasurer::Measure(std::string_view text, const TextMetricsStyle& style,
                                     float maxWidth) const {
   const TextLook look = LookFor(style, maxWidth);
-  std::string key;
-  key.reserve(text.size() + 16);
-  const auto add = [&](const auto& value) {
-    char bytes[sizeof(value)];
-    std::memcpy(bytes, &value, sizeof(value));
-    key.append(bytes, sizeof(value));
-  };
-  add(look.fontSize);
-  add(look.fontStyle);
-  add(look.letterSpacing);
-  add(look.wrap);
-  add(look.width);
-  key.append(text);
+  std::string key = TextLookKey(text, look);
   if (const auto it = sizes.find(key); it != sizes.end()) {
     return it->second;
   }

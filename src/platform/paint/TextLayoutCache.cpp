@@ -1,33 +1,10 @@
 #include "platform/paint/TextLayoutCache.h"
 
-#include <cstring>
-
 #include <pango/pangocairo.h>
 
+#include "platform/paint/TextLookKey.h"
+
 namespace platform {
-
-namespace {
-
-std::string KeyOf(std::string_view text, const TextLook& look) {
-  std::string key;
-  key.reserve(text.size() + 24);
-  const auto add = [&](const auto& value) {
-    char bytes[sizeof(value)];
-    std::memcpy(bytes, &value, sizeof(value));
-    key.append(bytes, sizeof(value));
-  };
-  add(look.fontSize);
-  add(look.fontStyle);
-  add(look.letterSpacing);
-  add(look.wrap);
-  add(look.ellipsis);
-  add(look.width);
-  add(look.align);
-  key.append(text);
-  return key;
-}
-
-}  // namespace
 
 TextLayoutCache::TextLayoutCache(std::shared_ptr<const FontContext> fonts)
     : fonts(std::move(fonts)) {}
@@ -39,7 +16,7 @@ TextLayoutCache::~TextLayoutCache() {
 }
 
 PangoLayout* TextLayoutCache::Get(std::string_view text, const TextLook& look) {
-  std::string key = KeyOf(text, look);
+  std::string key = TextLookKey(text, look);
   auto it = entries.find(key);
   if (it == entries.end()) {
     it = entries.emplace(std::move(key), Entry{fonts->MakeLayout(text, look), frame}).first;
