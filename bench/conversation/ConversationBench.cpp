@@ -120,6 +120,22 @@ void BM_ReadSubtitle(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadSubtitle)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The same subtitle as a sender that escapes everything outside ASCII writes it, cut inside an
+// emoji at the end: every escape is looked at for a lone surrogate, and one is repaired.
+void BM_ReadEscapedSubtitle(benchmark::State& state) {
+  const std::string text =
+      R"({"data":[{"definite":true,"language":"zh","mode":1,"paragraph":false,"roundId":12,)"
+      R"("sequence":3,"text":"\u4f60\u597d\uff0c\u4eca\u5929\u5929\u6c14\u600e\u4e48)"
+      R"(\u6837\uff1f\u6211\u4eec\u4e00\u8d77\u51fa\u53bb\u8d70\u8d70\u5427\ud83d",)"
+      R"("timestamp":1766500000123,"userId":"agent_0001"}],"type":"subtitle","msg_type":"subv"})";
+  for (auto _ : state) {
+    app::AgentMessage message = app::AgentMessageReader::Read(text);
+    benchmark::DoNotOptimize(message.subtitle.text.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ReadEscapedSubtitle)->Repetitions(5)->ReportAggregatesOnly(true);
+
 void BM_ReadConversationState(benchmark::State& state) {
   const std::string text =
       R"({"EventTime":1766500000123,"RoundID":12,"Stage":{"Code":3,"Description":"replying"},)"

@@ -123,9 +123,20 @@ platform::Routine ApplicationManager::FetchProfile(int userId, std::string acces
   data.nickname = response->nickname;
   data.age = response->age;
   data.onboarding = response->onboarding;
-  userInfo = std::move(data);
+  SetUser(std::move(data));
   if (route) {
     HandleUserLogin();
+  }
+}
+
+void ApplicationManager::SetUser(std::optional<UserData> user) {
+  const auto id = [](const std::optional<UserData>& u) {
+    return u ? std::optional<int>(u->user_id) : std::nullopt;
+  };
+  const bool changed = id(userInfo) != id(user);
+  userInfo = std::move(user);
+  if (changed) {
+    SessionEvents::SignedOut();
   }
 }
 
@@ -170,6 +181,8 @@ void ApplicationManager::deleteUserInfo() {
   if (NetworkManager::HasInstance()) {
     NetworkManager::Instance().RemoveDefaultHeader("Authorization");
   }
+  // Told once: the switch to Login that follows finds nobody signed in.
+  userInfo.reset();
   SessionEvents::SignedOut();
 }
 
@@ -178,6 +191,7 @@ void ApplicationManager::SwitchScene(const std::string& sceneName) {
 }
 
 void ApplicationManager::SwitchToLoginScene() {
+  SetUser(std::nullopt);
   SwitchScene("Login");
 }
 void ApplicationManager::SwitchToRegisterScene() {

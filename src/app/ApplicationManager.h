@@ -28,6 +28,8 @@ class ApplicationManager : public platform::Component {
   void deleteUserInfo();
 
   void SwitchScene(const std::string& sceneName);
+  // Login is only reached without a usable session (signed out, refused, never signed in):
+  // nobody is signed in any longer.
   void SwitchToLoginScene();
   void SwitchToRegisterScene();
   void SwitchToMainScene();
@@ -49,6 +51,9 @@ class ApplicationManager : public platform::Component {
 
  private:
   platform::Routine FetchProfile(int userId, std::string accessToken, bool route);
+  // The one place the signed-in user is set or cleared: another user, or none, ends what the
+  // last one left behind (the transcript above all).
+  void SetUser(std::optional<UserData> user);
 
   std::optional<UserData> userInfo;
 };

@@ -64,6 +64,13 @@ void Assign(const element& value, T& field) {
   if constexpr (std::is_same_v<T, std::string>) {
     std::string_view text;
     field = value.get(text) == simdjson::SUCCESS ? std::string(text) : std::string();
+  } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+    std::string_view text;
+    if (value.get(text) == simdjson::SUCCESS) {
+      field = std::string(text);
+    } else {
+      field.reset();
+    }
   } else if constexpr (std::is_same_v<T, bool>) {
     bool flag = false;
     field = value.get(flag) == simdjson::SUCCESS && flag;
@@ -103,6 +110,70 @@ std::optional<element> Member(const object& in, std::string_view name) {
     }
   }
   return found;
+}
+
+// The code unit of the escape `\uXXXX` starting at `at`, or nothing when it is not one.
+std::optional<uint16_t> UnicodeEscape(std::string_view text, size_t at) {
+  if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') {
+    return std::nullopt;
+  }
+  uint16_t unit = 0;
+  for (size_t i = at + 2; i < at + 6; ++i) {
+    const char c = text[i];
+    unit = static_cast<uint16_t>(unit << 4);
+    if (c >= '0' && c <= '9') {
+      unit = static_cast<uint16_t>(unit | (c - '0'));
+    } else if (c >= 'a' && c <= 'f') {
+      unit = static_cast<uint16_t>(unit | (c - 'a' + 10));
+    } else if (c >= 'A' && c <= 'F') {
+      unit = static_cast<uint16_t>(unit | (c - 'A' + 10));
+    } else {
+      return std::nullopt;
+    }
+  }
+  return unit;
+}
+
+bool IsHighSurrogate(uint16_t unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(uint16_t unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// The agent's replies are cut wherever it was interrupted, at times inside an emoji: an escaped
+// surrogate without its other half, which the parser refuses. Each such escape inside a string
+// becomes "\uFFFD" (as long as the escape, so the text is rewritten in place); a high and low
+// pair is kept. Text with nothing to repair is returned as it is, without a copy.
+std::string_view RepairLoneSurrogates(std::string_view text, std::string& repaired) {
+  if (text.find("\\u") == std::string_view::npos) {
+    return text;
+  }
+  // JSON has backslashes only in strings (one elsewhere is refused whatever follows), so every
+  // backslash starts an escape and no string boundary needs to be tracked.
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      continue;
+    }
+    const auto unit = UnicodeEscape(text, i);
+    if (!unit) {
+      ++i;  // a one-letter escape, such as an escaped backslash: its letter is no escape
+      continue;
+    }
+    const auto next = UnicodeEscape(text, i + 6);
+    if (IsHighSurrogate(*unit) && next && IsLowSurrogate(*next)) {
+      i += 11;  // a whole pair
+      continue;
+    }
+    if (IsHighSurrogate(*unit) || IsLowSurrogate(*unit)) {
+      if (repaired.empty()) {
+        repaired.assign(text);
+      }
+      repaired.replace(i, 6, "\\uFFFD");
+    }
+    i += 5;
+  }
+  return repaired.empty() ? text : std::string_view(repaired);
 }
 
 AgentMessage Unreadable(std::string error) {
@@ -162,8 +233,10 @@ AgentMessage AgentMessageReader::Read(std::string_view text) {
     }
     // One parser per thread keeps its buffers from message to message.
     thread_local simdjson::dom::parser parser;
+    std::string repaired;
+    const std::string_view json = RepairLoneSurrogates(text, repaired);
     element root;
-    if (const auto error = parser.parse(text.data(), text.size()).get(root)) {
+    if (const auto error = parser.parse(json.data(), json.size()).get(root)) {
       return Unreadable(simdjson::error_message(error));
     }
     object fields;

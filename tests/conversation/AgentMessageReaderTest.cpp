@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "conversation/AgentMessageReader.h"
@@ -108,7 +109,7 @@ TEST(AgentMessageReader, AMemberOfAnotherKindOrOutOfRangeCountsAsAbsent) {
         AgentMessageReader::Read(R"({"msg_type":"text_update","timestamp":)" + c.timestamp + "}");
     ASSERT_EQ(update.kind, Kind::TextUpdate) << c.timestamp;
     EXPECT_EQ(update.textUpdate.timestamp, c.read) << c.timestamp;
-    EXPECT_EQ(update.textUpdate.content, "") << c.timestamp;
+    EXPECT_EQ(update.textUpdate.content, std::nullopt) << c.timestamp;
   }
 
   const auto code = AgentMessageReader::Read(
@@ -153,4 +154,64 @@ TEST(AgentMessageReader, TextThatCannotBeActedOnIsUnreadableWithAReason) {
     EXPECT_EQ(message.kind, Kind::Unreadable) << text;
     EXPECT_FALSE(message.error.empty()) << text;
   }
+}
+
+TEST(AgentMessageReader, AnUpdateWithoutStringContentHasNone) {
+  struct Case {
+    std::string members;
+    std::optional<std::string> content;
+  };
+  const Case cases[] = {
+      {"", std::nullopt},
+      {R"(,"content":null)", std::nullopt},
+      {R"(,"content":5)", std::nullopt},
+      {R"(,"content":["说到"])", std::nullopt},
+      {R"(,"content":{"text":"说到"})", std::nullopt},
+      {R"(,"content":"")", ""},
+      {R"(,"content":"说到","content":false)", std::nullopt},  // the later one counts
+      {R"(,"content":7,"content":"说到")", "说到"},
+  };
+  for (const Case& c : cases) {
+    const auto update =
+        AgentMessageReader::Read(R"({"msg_type":"text_update","timestamp":200)" + c.members + "}");
+    ASSERT_EQ(update.kind, Kind::TextUpdate) << c.members;
+    EXPECT_EQ(update.textUpdate.content, c.content) << c.members;
+    EXPECT_EQ(update.textUpdate.timestamp, 200) << c.members;
+  }
+}
+
+TEST(AgentMessageReader, ALoneSurrogateEscapeReadsAsAReplacementCharacter) {
+  struct Case {
+    const char* why;
+    std::string escaped;  // the text member as written in the JSON
+    std::string text;     // as read
+  };
+  const Case cases[] = {
+      {"lone high inside", R"(好\ud83d的)", "好\uFFFD的"},
+      {"lone high at the end", R"(说到\ud83d)", "说到\uFFFD"},
+      {"lone low", R"(a\ude00b)", "a\uFFFDb"},
+      {"upper-case hex", R"(a\uD83Db)", "a\uFFFDb"},
+      {"reversed pair: two halves, two marks", R"(\ude00\ud83d)", "\uFFFD\uFFFD"},
+      {"two highs then a low", R"(\ud83d\ud83d\ude00)", "\uFFFD\U0001F600"},
+      {"high then another escape", R"(\ud83d\u0041)", "\uFFFDA"},
+      {"a valid pair stays the emoji", R"(笑\ud83d\ude00)", "笑\U0001F600"},
+      {"an escaped backslash is no escape", R"(\\ud83d)", "\\ud83d"},
+      {"an escaped backslash, then a lone half", R"(\\\ud83d)", "\\\uFFFD"},
+      {"an escaped quote keeps the string open", R"(\"\ud83d)", "\"\uFFFD"},
+  };
+  for (const Case& c : cases) {
+    const auto message = AgentMessageReader::Read(R"({"msg_type":"subv","data":[{"text":")" +
+                                                  c.escaped + R"(","userId":"bot"}]})");
+    ASSERT_EQ(message.kind, Kind::Subtitle) << c.why << ": " << message.error;
+    EXPECT_EQ(message.subtitle.text, c.text) << c.why;
+    EXPECT_EQ(message.subtitle.userId, "bot") << c.why;
+  }
+
+  // Keys are strings too; an escape that is not one stays for the parser to refuse.
+  const auto update = AgentMessageReader::Read(
+      R"({"msg_type":"text_update","\udc00":1,"content":"\ud83d","timestamp":5})");
+  ASSERT_EQ(update.kind, Kind::TextUpdate);
+  EXPECT_EQ(update.textUpdate.content, "\uFFFD");
+  EXPECT_EQ(AgentMessageReader::Read(R"({"msg_type":"subv","data":[{"text":"\uZZZZ"}]})").kind,
+            Kind::Unreadable);
 }
