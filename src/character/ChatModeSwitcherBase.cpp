@@ -40,22 +40,27 @@ void ChatModeSwitcherBase::SwitchChatMode(bool isTextChat) {
 }
 
 void ChatModeSwitcherBase::SwitchToTextMode() {
-  if (isTransitioning || isTextMode) {
+  if (isTextMode) {
     return;
   }
-  StartRoutine(
-      Transition(originalScale, originalScale * 0.5f, originalPosition, targetLeftPointPos));
   isTextMode = true;
+  MoveTo(originalScale * 0.5f, targetLeftPointPos);
 }
 
 void ChatModeSwitcherBase::SwitchToVoiceMode() {
-  if (isTransitioning || !isTextMode) {
+  if (!isTextMode) {
     return;
   }
-  const Transform& transform = Transform::Of(GetSceneObject());
-  StartRoutine(
-      Transition(transform.LocalScale(), originalScale, transform.Position(), originalPosition));
   isTextMode = false;
+  MoveTo(originalScale, originalPosition);
+}
+
+void ChatModeSwitcherBase::MoveTo(glm::vec3 endScale, glm::vec3 endPos) {
+  StopRoutine(moveRoutine);
+  isTransitioning = false;
+  const Transform& transform = Transform::Of(GetSceneObject());
+  moveRoutine =
+      StartRoutine(Transition(transform.LocalScale(), endScale, transform.Position(), endPos));
 }
 
 platform::Routine ChatModeSwitcherBase::Transition(glm::vec3 startScale, glm::vec3 endScale,

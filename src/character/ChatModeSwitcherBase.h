@@ -6,12 +6,14 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/RoutineHandle.h"
 
 namespace app {
 
 // Moves its object between the voice layout (its size and place in the scene) and the text
-// layout (half size, a quarter of the screen width from the left), one linear transition at a
-// time. Requests made while a transition runs are dropped, not queued.
+// layout (half size, a quarter of the screen width from the left) by a linear transition. A
+// request for the other mode while a transition runs turns it back from where the object is, so
+// the object always ends in the layout of the last request.
 class ChatModeSwitcherBase : public platform::Component {
  public:
   static constexpr float kTextModeViewportX = 0.25f;
@@ -39,6 +41,12 @@ class ChatModeSwitcherBase : public platform::Component {
 
  protected:
   void Start() override;
+
+ private:
+  // A new transition from where the object is now; the one that runs, if any, ends here.
+  void MoveTo(glm::vec3 endScale, glm::vec3 endPos);
+
+  platform::RoutineHandle moveRoutine;
 };
 
 }  // namespace app

@@ -542,11 +542,16 @@ void Home::SwitchChatMode(bool toTextMode) {
       return;
     }
     chatModeSwitcher->SwitchChatMode(toTextMode);
+    // The end of onboarding clears the flag before the room's left event takes the text layout
+    // down: the onboarding figure, still on show under the fade, goes back as well.
+    if (!toTextMode) {
+      if (ChatModeOnboardSwitcher* figure = OnboardingSwitcher()) {
+        figure->SwitchChatMode(false);
+      }
+    }
     return;
   }
-  platform::SceneObject* scenery = GetSceneObject().Manager().Find(kOnboardingObject);
-  onboardingChatModeSwitcher =
-      scenery != nullptr ? scenery->GetComponentInChildren<ChatModeOnboardSwitcher>() : nullptr;
+  onboardingChatModeSwitcher = OnboardingSwitcher();
   if (onboardingChatModeSwitcher == nullptr) {
     Log::Error("场景中未找到 {0} 的 ChatModeOnboardSwitcher，无法切换聊天模式", kOnboardingObject);
     return;
@@ -554,10 +559,13 @@ void Home::SwitchChatMode(bool toTextMode) {
   onboardingChatModeSwitcher->SwitchChatMode(toTextMode);
 }
 
-platform::SceneObject* Home::CharacterInUse() const {
+ChatModeOnboardSwitcher* Home::OnboardingSwitcher() const {
   platform::SceneObject* scenery = GetSceneObject().Manager().Find(kOnboardingObject);
-  auto* switcher =
-      scenery != nullptr ? scenery->GetComponentInChildren<ChatModeOnboardSwitcher>() : nullptr;
+  return scenery != nullptr ? scenery->GetComponentInChildren<ChatModeOnboardSwitcher>() : nullptr;
+}
+
+platform::SceneObject* Home::CharacterInUse() const {
+  ChatModeOnboardSwitcher* switcher = OnboardingSwitcher();
   platform::SceneObject* figure = switcher != nullptr ? &switcher->GetSceneObject() : nullptr;
   platform::SceneObject* character = GetSceneObject().Manager().Find(kCharacterObject);
   // The one of the mode, or, while the end of onboarding fades, the one on show.

@@ -195,6 +195,8 @@ class Home : public platform::Component {
   void FindSceneObjects();
   void BindElements();
   void StartOnboarding();
+  // The onboarding figure's switcher, while its scenery is on show.
+  ChatModeOnboardSwitcher* OnboardingSwitcher() const;
   // Switches the mouth on and off as the agent's voice starts and stops being heard; the face's
   // own switches (its developer keys) act in between.
   void FollowAgentVoice();
@@ -220,7 +222,8 @@ class Home : public platform::Component {
   platform::UIDocument* uiDocument = nullptr;
   platform::rtc::Room::HandlerId messageHandler = 0;
   platform::rtc::Room::HandlerId leftHandler = 0;
-  // The connect flow's routines, stopped together by a leave that comes before the join ended.
+  // The connect flow's routines, stopped together (with `currentNotifyRoutine`) by a leave or a
+  // left room that comes before the flow ended.
   platform::RoutineHandle connectRoutine;
   platform::RoutineHandle engineRoutine;
   platform::RoutineHandle joinRoutine;

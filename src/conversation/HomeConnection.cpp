@@ -287,8 +287,8 @@ void Home::HandleVoiceModeTransition() {
 }
 
 void Home::StopConnectFlow() {
-  for (platform::RoutineHandle* handle :
-       {&connectRoutine, &engineRoutine, &joinRoutine, &directStartRoutine}) {
+  for (platform::RoutineHandle* handle : {&connectRoutine, &engineRoutine, &joinRoutine,
+                                          &currentNotifyRoutine, &directStartRoutine}) {
     StopRoutine(*handle);
     *handle = {};
   }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "CharacterScene.h"
 #include "character/BehaviourController.h"
@@ -80,19 +81,54 @@ TEST(ChatModeSwitcher, TextTwiceStartsOneTransitionAndEndsOnExactValues) {
   EXPECT_EQ(stage.figure->Position(), glm::vec3(1, 0.5f, 0.25f));
 }
 
-TEST(ChatModeSwitcher, VoiceDuringTheTextTransitionIsDroppedNotQueued) {
+// A request for the other mode during a move turns the object back from where it is; whatever
+// the requests and their timing, it ends exactly in the layout of the last one.
+TEST(ChatModeSwitcher, ARequestDuringAMoveTurnsItBackAndTheLastRequestWins) {
+  struct Request {
+    bool text;
+    int framesAfter;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Request> requests;
+  };
+  const std::vector<Case> cases = {
+      {"voice 3 frames into the text move", {{true, 3}, {false, 0}}},
+      {"voice in the same frame", {{true, 0}, {false, 0}}},
+      {"voice in the move's last frame", {{true, 11}, {false, 0}}},
+      {"text, voice, text", {{true, 3}, {false, 2}, {true, 0}}},
+      {"text again during the move back", {{true, 12}, {false, 4}, {true, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Stage stage;
+    auto& s = *stage.switcher;
+    for (const Request& request : c.requests) {
+      s.SwitchChatMode(request.text);
+      stage.Frames(request.framesAfter);
+    }
+    stage.Frames(13);
+    const bool text = c.requests.back().text;
+    EXPECT_FALSE(s.isTransitioning);
+    EXPECT_EQ(s.isTextMode, text);
+    EXPECT_EQ(stage.figure->LocalScale(), text ? s.originalScale * 0.5f : s.originalScale);
+    EXPECT_EQ(stage.figure->Position(), text ? s.targetLeftPointPos : s.originalPosition);
+  }
+}
+
+TEST(ChatModeSwitcher, TurningBackStartsFromWhereTheObjectIs) {
   Stage stage;
   auto& s = *stage.switcher;
   s.SwitchToTextMode();
-  stage.Frames(3);
-  s.SwitchChatMode(false);
-  stage.Frames(15);
-  EXPECT_TRUE(s.isTextMode);
-  EXPECT_EQ(stage.figure->Position(), s.targetLeftPointPos);
-
+  stage.Frames(5);  // half way: scale 1.5
+  const float midway = stage.figure->LocalScale().x;
+  ASSERT_NEAR(midway, 1.5f, 1e-5f);
   s.SwitchChatMode(false);
   EXPECT_TRUE(s.isTransitioning);
-  stage.Frames(15);
+  // The first step of the move back runs at once: a twelfth of the way from 1.5 to 2.
+  EXPECT_NEAR(stage.figure->LocalScale().x, midway + (2 - midway) / 12, 1e-5f);
+  stage.Frames(11);
+  EXPECT_EQ(stage.figure->LocalScale(), glm::vec3(2));
   EXPECT_EQ(stage.figure->Position(), s.originalPosition);
 }
 

@@ -6,13 +6,17 @@
 
 #include "app/SessionEvents.h"
 #include "character/CharacterStateController.h"
+#include "character/ChatModeOnboardSwitcher.h"
 #include "conversation/ChatHistoryManager.h"
 #include "conversation/HomeFixture.h"
 #include "platform/audio/AudioPlayer.h"
+#include "platform/graphics/Transform.h"
 #include "platform/log/Logger.h"
 #include "platform/os/KeyboardHandle.h"
 #include "platform/os/OsServices.h"
+#include "platform/uitree/KeyDownEvent.h"
 #include "platform/uitree/ScrollView.h"
+#include "platform/uitree/Scroller.h"
 #include "platform/uitree/TextElement.h"
 #include "platform/uitree/TextField.h"
 
@@ -180,12 +184,41 @@ TEST_F(HomeChat, EachKindOfAgentMessageIsHandledAsItsKind) {
                                            {400, false, "嗯"}}));
   ui->Step(3);
   EXPECT_EQ(CharacterNow(), State::Thinking) << "state 2 moved the character; 4 and 7 left it";
-  Receive(Conv(3));
-  ui->Step(3);
-  EXPECT_EQ(CharacterNow(), State::Speaking);
-  Receive(Conv(5));
-  ui->Step(3);
-  EXPECT_EQ(CharacterNow(), State::PreIdle);
+}
+
+// Each conversation state the agent reports moves the character to its own state, each time from
+// another one; the end of a conversation brings it to pre-idle as state 6 does.
+TEST_F(HomeChat, ConversationStatesMoveTheCharacterAndALeaveEndsInPreIdle) {
+  using State = app::CharacterStateController::CharacterState;
+  OpenMain();
+  struct Case {
+    int code;
+    State state;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {3, State::Speaking, "智能体回复中。"},  {1, State::Listening, "智能体聆听中。"},
+      {2, State::Thinking, "智能体思考中。"},  {6, State::PreIdle, "智能体结束聊天"},
+      {1, State::Listening, "智能体聆听中。"}, {5, State::PreIdle, "智能体回复完成。"},
+      {3, State::Speaking, "智能体回复中。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    ASSERT_NE(CharacterNow(), c.state) << "the case must change the state";
+    Receive(Conv(c.code));
+    ui->Step();
+    EXPECT_EQ(CharacterNow(), c.state);
+    EXPECT_TRUE(ui->Logs().Contains(c.logged));
+  }
+  for (const bool voice : {true, false}) {
+    SCOPED_TRACE(voice ? "voice" : "text");
+    voice ? StartVoice() : StartText();
+    Receive(Conv(1));
+    ASSERT_EQ(CharacterNow(), State::Listening);
+    ui->Tap(voice ? "voice_clear" : "exitTextChat");
+    ASSERT_TRUE(StepUntil([&] { return Idle(); }));
+    EXPECT_EQ(CharacterNow(), State::PreIdle);
+  }
 }
 
 TEST_F(HomeChat, AnInterruptionRewritesTheReplyAndDropsTheAgentsLaterOnes) {
@@ -219,12 +252,16 @@ TEST_F(HomeChat, TheAgentsExitLeavesTheRoomAndEndsOnboardingWithTheFade) {
   EXPECT_TRUE(ui->Logs().Contains("收到Bot退出消息 "));
   ASSERT_TRUE(StepUntil([&] { return Idle(); }));
   EXPECT_FALSE(home->fadeOverlay->VisibleInHierarchy()) << "no fade outside onboarding";
-  EXPECT_EQ(manager->GetUserData()->onboarding, 1);
 
   ui->Relaunch();  // a new launch, in onboarding
   OpenMain(0);
   StartText();
   ASSERT_TRUE(home->audioSource->IsPlaying());
+  ui->StepSeconds(0.3);
+  const app::ChatModeOnboardSwitcher& figure = *home->onboardingChatModeSwitcher;
+  const platform::Transform& shape = platform::Transform::Of(figure.GetSceneObject());
+  ASSERT_EQ(shape.LocalScale(), figure.originalScale * 0.5f) << "the figure in the text layout";
+  ASSERT_EQ(manager->GetUserData()->onboarding, 0);
   Receive(R"({"msg_type":"bot_exit"})");
   EXPECT_FALSE(home->isOnBoarding);
   EXPECT_FALSE(home->audioSource->IsPlaying());
@@ -232,6 +269,10 @@ TEST_F(HomeChat, TheAgentsExitLeavesTheRoomAndEndsOnboardingWithTheFade) {
   EXPECT_TRUE(home->fadeOverlay->VisibleInHierarchy()) << "the fade starts with the message";
   ui->StepSeconds(1.9);
   EXPECT_NE(ui->Loop().Scenes().Find("Shine_ellow"), nullptr);
+  // Still on show under the fade, the figure has gone back with the text layout.
+  EXPECT_FALSE(figure.isTextMode);
+  EXPECT_EQ(shape.LocalScale(), figure.originalScale);
+  EXPECT_EQ(shape.Position(), figure.originalPosition);
   ui->StepSeconds(0.2);
   EXPECT_EQ(ui->Loop().Scenes().Find("Shine_ellow"), nullptr) << "the normal look at full white";
   ui->StepSeconds(2);
@@ -242,14 +283,21 @@ TEST_F(HomeChat, TheAgentsExitLeavesTheRoomAndEndsOnboardingWithTheFade) {
 TEST_F(HomeChat, TheHistoryLoadedAfterAJoinReplacesListAndTranscriptOldestFirst) {
   AnswerHistory(History({{300, false, "C"}, {200, true, "。，"}, {100, true, "A"}}));
   OpenMain();
-  Receive(Subtitle("在加载前", "bot", 50));
-  StartText();
-  ASSERT_TRUE(StepUntil([&] { return ui->Logs().Contains("获取聊天历史成功"); }));
-  ui->Step();
-  EXPECT_EQ(Bubbles(), (std::vector<Bubble>{{"A", true}, {"C", false}}))
-      << "a punctuation-only message gets no bubble";
-  EXPECT_EQ(Entries(),
-            (std::vector<Entry>{{100, true, "A"}, {200, true, "。，"}, {300, false, "C"}}));
+  for (const bool voice : {false, true}) {
+    SCOPED_TRACE(voice ? "voice" : "text");
+    ui->Logs().Clear();
+    Receive(Subtitle("在加载前", "bot", 50));
+    ASSERT_EQ(Entries().back(), (Entry{50, false, "在加载前"}));
+    voice ? StartVoice() : StartText();
+    ASSERT_TRUE(StepUntil([&] { return ui->Logs().Contains("获取聊天历史成功"); }));
+    ui->Step();
+    EXPECT_EQ(Bubbles(), (std::vector<Bubble>{{"A", true}, {"C", false}}))
+        << "a punctuation-only message gets no bubble";
+    EXPECT_EQ(Entries(),
+              (std::vector<Entry>{{100, true, "A"}, {200, true, "。，"}, {300, false, "C"}}));
+    ui->Tap(voice ? "voice_clear" : "exitTextChat");
+    ASSERT_TRUE(StepUntil([&] { return Idle(); }));
+  }
   const auto requests = backend.Requests();
   bool asked = false;
   for (const auto& seen : requests) {
@@ -257,6 +305,34 @@ TEST_F(HomeChat, TheHistoryLoadedAfterAJoinReplacesListAndTranscriptOldestFirst)
              seen.path == "/api/user/recent_messages?uid=7&limit=2000&direction=latest";
   }
   EXPECT_TRUE(asked);
+}
+
+// A subtitle lengthens the list, which then scrolls to its new end over 0.2 s, eased.
+TEST_F(HomeChat, ASubtitleScrollsTheListSmoothlyToItsEnd) {
+  std::vector<Entry> newestFirst;
+  for (int i = 40; i > 0; --i) {
+    newestFirst.push_back({i * 10, i % 2 == 0, "第" + std::to_string(i) + "句话，长到能占满一行"});
+  }
+  AnswerHistory(History(newestFirst));
+  OpenMain();
+  StartText();
+  ASSERT_TRUE(StepUntil([&] { return ui->Logs().Contains("获取聊天历史成功"); }));
+  platform::Scroller& scroller = home->chatScrollView->VerticalScroller();
+  ASSERT_TRUE(StepUntil(
+      [&] { return scroller.HighValue() > 0 && scroller.Value() == scroller.HighValue(); }));
+  ui->StepSeconds(0.5);
+  const float start = scroller.Value();
+  ASSERT_EQ(start, scroller.HighValue()) << "at rest at the end before the subtitle";
+
+  Receive(Subtitle("新来的一句", "bot", 1000));
+  ui->Step(6);  // the scheduler's pass starts the scroll; about 0.1 s of it
+  const float end = scroller.HighValue();
+  ASSERT_GT(end, start) << "the new bubble lengthens the list";
+  EXPECT_GT(scroller.Value(), start + 0.1f * (end - start));
+  EXPECT_LT(scroller.Value(), start + 0.9f * (end - start));
+  ui->Step(8);
+  EXPECT_EQ(scroller.Value(), scroller.HighValue());
+  EXPECT_EQ(scroller.HighValue(), end);
 }
 
 TEST_F(HomeChat, AHistoryAnswerWithoutAListChangesNothingAndAnEmptyListEmptiesBoth) {
@@ -344,14 +420,24 @@ TEST_F(HomeChat, EnterNeverSendsTheKeyboardsDoneKeyDoes) {
   EXPECT_FALSE(keys.LastOptions().multiline);
   EXPECT_FALSE(keys.LastOptions().secure);
 
+  // Each of Return and keypad Enter on its own is taken as Enter: logged with the text and kept
+  // from the elements above; any other key goes on up.
   ui->Find<platform::TextField>("inputField")->SetValue("回车不发送");
-  for (const int key : {13, 271}) {
+  std::vector<int> passedUp;
+  home->inputField->Parent()->RegisterCallback<platform::KeyDownEvent>(
+      [&passedUp](platform::KeyDownEvent& key) { passedUp.push_back(key.KeyCode()); });
+  for (const int key : {13, 271, 97}) {
+    SCOPED_TRACE(key);
+    const bool enter = key != 97;
+    ui->Logs().Clear();
+    passedUp.clear();
     ui->PressKey(key);
     EXPECT_TRUE(ui->Logs().Contains("用户按下了键: " + std::to_string(key)));
+    EXPECT_EQ(ui->Logs().Contains("用户按下回车: 回车不发送"), enter);
+    EXPECT_EQ(passedUp, enter ? std::vector<int>{} : std::vector<int>{key});
+    ui->Step(3);
+    EXPECT_TRUE(ChatHistoryManager::Instance().GetAllMessages().empty()) << "Enter never sends";
   }
-  EXPECT_TRUE(ui->Logs().Contains("用户按下回车: 回车不发送"));
-  ui->Step(3);
-  EXPECT_TRUE(ChatHistoryManager::Instance().GetAllMessages().empty());
 
   // Done with blank text keeps the handle; done with text sends once and lets it go.
   ui->Find<platform::TextField>("inputField")->SetValue("  ");

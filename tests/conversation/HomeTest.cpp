@@ -8,6 +8,8 @@
 #include "character/ChatModeSwitcher.h"
 #include "conversation/HomeFixture.h"
 #include "platform/audio/AudioPlayer.h"
+#include "platform/graphics/Transform.h"
+#include "platform/net/HttpClient.h"
 #include "platform/os/AssetPaths.h"
 #include "platform/os/OsServices.h"
 #include "platform/uitree/ScrollView.h"
@@ -94,14 +96,26 @@ class HomeScreen : public HomeFixture {
     ASSERT_TRUE(StepUntil([&] { return Idle(); }));
     Settle(15);
   }
+
+  // The character once its move has ended: the size and place of the screen's mode.
+  void ExpectCharacterFollowsTheMode() {
+    const app::ChatModeSwitcher& layout = *home->chatModeSwitcher;
+    const platform::Transform& figure = platform::Transform::Of(layout.GetSceneObject());
+    const bool text = home->isTextMode;
+    EXPECT_FALSE(layout.isTransitioning);
+    EXPECT_EQ(layout.isTextMode, text);
+    EXPECT_EQ(figure.LocalScale(), text ? layout.originalScale * 0.5f : layout.originalScale);
+    EXPECT_EQ(figure.Position(), text ? layout.targetLeftPointPos : layout.originalPosition);
+  }
 };
 
 TEST_F(HomeScreen, StartsIdleWithTheDocumentsLooks) {
   OpenMain();
   ExpectMode(Mode::Idle);
   EXPECT_FALSE(Shown("guideIcon"));
-  EXPECT_TRUE(ui->Logs().Contains("麦克风权限已授权") ||
-              ui->Services().Os().Microphone().RequestCount() == 1);
+  // Not granted on a first launch: asked for, once.
+  EXPECT_FALSE(ui->Logs().Contains("麦克风权限已授权"));
+  EXPECT_EQ(ui->Services().Os().Microphone().RequestCount(), 1);
   EXPECT_TRUE(ui->Logs().Contains("切换onboarding False"));
   EXPECT_EQ(home->userId, kUserId);
   EXPECT_EQ(home->accessToken, kAccessToken);
@@ -116,6 +130,13 @@ TEST_F(HomeScreen, StartsIdleWithTheDocumentsLooks) {
   for (const auto& sheet : page->GetDocument().StyleSheets()) {
     EXPECT_TRUE(sheet->Warnings().empty()) << sheet->Warnings().front();
   }
+}
+
+TEST_F(HomeScreen, AGrantedMicrophoneIsLoggedAndNotAskedFor) {
+  ui->Services().Os().Microphone().SetGranted(true);
+  OpenMain();
+  EXPECT_TRUE(ui->Logs().Contains("麦克风权限已授权"));
+  EXPECT_EQ(ui->Services().Os().Microphone().RequestCount(), 0);
 }
 
 TEST_F(HomeScreen, ModesFollowOneAnotherOverTheSameRoomAndEndIdle) {
@@ -192,6 +213,83 @@ TEST_F(HomeScreen, SwitchingModesOverAHeldRoomTimesTheCaptureAndTheAgentsVoice) 
   ui->Tap("voice_icon");
   EXPECT_TRUE(home->rtcEngine->Capturing());
   EXPECT_FALSE(ui->Find("voice_icon")->HasClass("voice_icon--disabled"));
+}
+
+TEST_F(HomeScreen, TheVoicePanelOpensOverAFifthOfASecond) {
+  OpenMain();
+  platform::Element* panel = ui->Find("voice_wrapper");
+  const float full = 0.38f * panel->Parent()->LayoutRect().width;
+  ui->Tap("mic_switch");
+  ui->Step(5);  // 0.1 s, with the tap's own step
+  EXPECT_GT(panel->LayoutRect().width, 0.1f * full);
+  EXPECT_LT(panel->LayoutRect().width, 0.9f * full);
+  EXPECT_GT(panel->ResolvedStyle().opacity, 0.1f);
+  EXPECT_LT(panel->ResolvedStyle().opacity, 0.9f);
+  EXPECT_FALSE(home->isVoiceMode) << "voice mode begins once the panel is open";
+  ui->Step(7);
+  EXPECT_NEAR(panel->LayoutRect().width, full, 0.5f);
+  EXPECT_EQ(panel->ResolvedStyle().opacity, 1.0f);
+  EXPECT_TRUE(home->isVoiceMode);
+}
+
+// Whatever the taps and exits and however close together, once everything has settled the
+// character has the size and place of the mode the screen is in.
+TEST_F(HomeScreen, TheCharacterEndsInTheLayoutOfTheModeWhateverTheTiming) {
+  struct Action {
+    const char* what;  // a button, "joined" (wait for the conversation) or "bot_exit"
+    int framesAfter;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Action> actions;
+    Mode end;
+  };
+  const std::vector<Case> cases = {
+      {"text exit 3 frames after the join",
+       {{"text_icon", 0}, {"joined", 3}, {"exitTextChat", 0}},
+       Mode::Idle},
+      {"text exit in the frame of the join",
+       {{"text_icon", 0}, {"joined", 0}, {"exitTextChat", 0}},
+       Mode::Idle},
+      {"voice, text and exit within 2 frames",
+       {{"mic_switch", 0}, {"joined", 0}, {"text_icon", 2}, {"exitTextChat", 0}},
+       Mode::Idle},
+      {"mic 3 frames after a text join",
+       {{"text_icon", 0}, {"joined", 3}, {"mic_switch", 0}},
+       Mode::VoiceActive},
+      {"the agent ends the chat 2 frames after a text join",
+       {{"text_icon", 0}, {"joined", 2}, {"bot_exit", 0}},
+       Mode::Idle},
+      {"text, voice at 3 frames, text again",
+       {{"text_icon", 0}, {"joined", 3}, {"mic_switch", 20}, {"text_icon", 0}},
+       Mode::TextActive},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui->Relaunch();  // each case from a fresh screen and character
+    OpenMain();
+    for (const Action& action : c.actions) {
+      const std::string what = action.what;
+      if (what == "joined") {
+        ASSERT_TRUE(StepUntil([&] { return Active(); }));
+      } else if (what == "bot_exit") {
+        home->HandleAgentReply("room-7", "bot", R"({"msg_type":"bot_exit"})");
+      } else {
+        ui->Tap(what);
+      }
+      ui->Step(action.framesAfter);
+    }
+    ASSERT_TRUE(StepUntil([&] {
+      return (c.end == Mode::Idle ? Idle() : Active()) && !home->chatModeSwitcher->isTransitioning;
+    }));
+    Settle(15);
+    ExpectMode(c.end);
+    ExpectCharacterFollowsTheMode();
+    if (c.end != Mode::Idle) {
+      Leave(c.end == Mode::VoiceActive ? "voice_clear" : "exitTextChat");
+      ExpectCharacterFollowsTheMode();
+    }
+  }
 }
 
 TEST_F(HomeScreen, AModeTapWhileAChangeSettlesOnlyShowsTheLoadingToast) {
@@ -307,6 +405,34 @@ TEST_F(HomeScreen, ClearWhileTheBackendIsToldStopsTheNotificationAndLeaves) {
   EXPECT_FALSE(Toasted("连接失败"));
   EXPECT_FALSE(home->isLeavingRoom);
 }
+
+// The room lost while the backend is told of the join: the notification goes with the rest of
+// the connect flow, so its late answer neither opens the conversation nor keeps the display awake.
+class HomeScreenLostWhileTold : public HomeScreen, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HomeScreenLostWhileTold, TheLateAnswerChangesNothing) {
+  const bool voice = GetParam();
+  HoldJoinedAnswer(true);
+  OpenMain();
+  ui->Tap(voice ? "mic_switch" : "text_icon");
+  ASSERT_TRUE(StepUntil(
+      [&] { return home->currentNotifyRoutine.IsRunning() && rooms.PeerCount("room-7") == 1; }));
+  rooms.Stop();
+  ASSERT_TRUE(StepUntil([&] { return ui->Logs().Contains("已离开房间: room-7"); }));
+  EXPECT_FALSE(home->currentNotifyRoutine.IsRunning());
+  HoldJoinedAnswer(false);
+  ASSERT_TRUE(StepUntil([&] { return ui->Services().Http().InFlight() == 0 && Idle(); }));
+  Settle(20);
+  ExpectMode(Mode::Idle);
+  EXPECT_FALSE(ui->Logs().Contains("成功通知中台加入房间"));
+  EXPECT_EQ(Count("/api/user/recent_messages"), 0u) << "no history for an idle screen";
+  EXPECT_FALSE(ui->Logs().Contains("已启动音频采集"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, HomeScreenLostWhileTold, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Voice" : "Text";
+                         });
 
 TEST_F(HomeScreen, TheAgentFailingToJoinLeavesWithoutAudio) {
   AnswerJoined(R"({"code":500,"message":"机器人忙","rtc_token":"secret-room-token-x1"})");
@@ -487,6 +613,16 @@ TEST_F(HomeScreen, OnboardingPlaysTheLoopMovesItsOwnFigureAndTellsTheBackend) {
   EXPECT_TRUE(told);
   Leave("exitTextChat");
   EXPECT_FALSE(Shown("guideIcon")) << "once hidden, it stays hidden";
+}
+
+TEST_F(HomeScreen, AFirstMicTapInOnboardingHidesTheGuideForGood) {
+  OpenMain(0);
+  ASSERT_TRUE(Shown("guideIcon"));
+  ui->Tap("mic_switch");
+  EXPECT_FALSE(Shown("guideIcon"));
+  ASSERT_TRUE(StepUntil([&] { return Active(); }));
+  Leave("voice_clear");
+  EXPECT_FALSE(Shown("guideIcon"));
 }
 
 TEST_F(HomeScreen, TheFadeTurnsWhiteInTwoSecondsSwitchesTheLookAndClearsInFourSeconds) {
