@@ -39,6 +39,7 @@ TEST_F(DevServerTest, NoTokenReachesTheLogOrTheDatabaseFile) {
   Get("/api/user/recent_messages?uid=" + id + "&limit=2000&direction=latest", user.token);
   Get("/api/user/recent_messages?uid=" + id, "rejected-token-text");
   PostRaw("/api/user/feedback", "{broken", user.token);
+  StopServer();  // the last request's line is written after its answer
 
   ASSERT_EQ(user.token.size(), 64u);
   EXPECT_GT(log->Records().size(), 5u);
@@ -60,6 +61,8 @@ bool FreeOfControlCharacters(const std::string& text) {
 TEST_F(DevServerTest, NoRequestCanForgeALogLine) {
   Get("/api/x%0A[info] devserver: forged%0D%1B[2J%7F%00");
   SendCode("138\n0013800");  // eleven characters, as the app counts them
+  // A request's line is written after its answer is sent: stopping waits for the last one.
+  StopServer();
 
   for (const auto& record : log->Records()) {
     EXPECT_TRUE(FreeOfControlCharacters(record.text)) << record.text;
