@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppServices.h"
 #include "conversation/AgentMessageReader.h"
 #include "conversation/ChatHistoryManager.h"
 #include "conversation/StringCleaner.h"
@@ -150,8 +151,9 @@ BENCHMARK(BM_ReadConversationState)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // One transcript entry for a subtitle: a new id and the copied text.
 void BM_AddMessage(benchmark::State& state) {
+  // The transcript is the launch's: the services own it.
+  app::AppServices services;
   auto& store = app::ChatHistoryManager::Instance();
-  store.ClearHistory();
   const std::string text = "你好，今天天气怎么样？我们一起出去走走吧。";
   int64_t at = 1766500000000;
   for (auto _ : state) {
@@ -162,7 +164,6 @@ void BM_AddMessage(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  store.ClearHistory();
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_AddMessage)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -122,10 +122,7 @@ struct MainScreen {
     // The text row and its list, as text mode shows them.
     home->ShowTextChatUI();
   }
-  ~MainScreen() {
-    app::ChatHistoryManager::Instance().ClearHistory();
-    platform::Document::SetDefaultTextMeasurer(nullptr);
-  }
+  ~MainScreen() { platform::Document::SetDefaultTextMeasurer(nullptr); }
 
   // One frame as the app runs it: the frame step, then the screen recorded and painted.
   void Frame() {

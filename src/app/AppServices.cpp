@@ -7,6 +7,7 @@
 #include "platform/audio/HeadlessCapture.h"
 #include "platform/audio/HeadlessPlayback.h"
 #include "platform/engine/FrameLoop.h"
+#include "platform/engine/ObjectSlots.h"
 #include "platform/net/HttpClient.h"
 #include "platform/os/OsServices.h"
 #include "platform/rtc/Engine.h"
@@ -100,6 +101,8 @@ struct AppServices::Parts {
   platform::HeadlessCapture capture;
   platform::HeadlessPlayback playback;
   RoomLayer room;
+  // Last: what the layers above keep may use any service when it goes.
+  platform::ObjectSlots slots;
 };
 
 AppServices::AppServices(AppSettings given) : settings(std::move(given)) {
@@ -162,6 +165,9 @@ platform::HeadlessCapture& AppServices::Capture() {
 }
 platform::HeadlessPlayback& AppServices::Playback() {
   return parts->playback;
+}
+platform::ObjectSlots& AppServices::Slots() {
+  return parts->slots;
 }
 
 }  // namespace app

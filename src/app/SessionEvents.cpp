@@ -2,11 +2,21 @@
 
 #include <utility>
 
+#include "app/AppServices.h"
+#include "platform/engine/ObjectSlots.h"
+
 namespace app {
 
+namespace {
+
+struct SignedOutListeners {
+  std::vector<SessionEvents::Listener> list;
+};
+
+}  // namespace
+
 std::vector<SessionEvents::Listener>& SessionEvents::Listeners() {
-  static std::vector<Listener> listeners;
-  return listeners;
+  return AppServices::Current().Slots().Get<SignedOutListeners>().list;
 }
 
 void SessionEvents::OnSignedOut(Listener listener) {
@@ -14,7 +24,9 @@ void SessionEvents::OnSignedOut(Listener listener) {
 }
 
 void SessionEvents::SignedOut() {
-  for (const Listener& listener : Listeners()) {
+  // A copy: a listener may add another while they are told.
+  const std::vector<Listener> listeners = Listeners();
+  for (const Listener& listener : listeners) {
     listener();
   }
 }

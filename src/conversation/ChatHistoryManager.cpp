@@ -1,8 +1,11 @@
 #include "conversation/ChatHistoryManager.h"
 
+#include <memory>
 #include <utility>
 
+#include "app/AppServices.h"
 #include "app/SessionEvents.h"
+#include "platform/engine/ObjectSlots.h"
 
 namespace app {
 
@@ -13,8 +16,8 @@ ChatHistoryManager::ChatHistoryManager() {
 }
 
 ChatHistoryManager& ChatHistoryManager::Instance() {
-  static ChatHistoryManager instance;
-  return instance;
+  return AppServices::Current().Slots().Get<ChatHistoryManager>(
+      [] { return std::unique_ptr<ChatHistoryManager>(new ChatHistoryManager()); });
 }
 
 void ChatHistoryManager::AddMessage(std::optional<std::string> content, bool isUser,

@@ -9,8 +9,9 @@
 
 namespace app {
 
-// The process's transcript, kept in memory only. Made on first use and kept until the process
-// ends, across scenes and sign-outs. Main thread only.
+// The launch's transcript, kept in memory only. Made on first use and kept by the app's services
+// until they go (the end of the process, or a new launch), across scenes; a sign-out empties it.
+// Main thread only.
 class ChatHistoryManager {
  public:
   static ChatHistoryManager& Instance();

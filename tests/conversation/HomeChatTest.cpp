@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/AppServices.h"
 #include "app/SessionEvents.h"
 #include "character/CharacterStateController.h"
 #include "character/ChatModeOnboardSwitcher.h"
@@ -52,15 +53,6 @@ std::string Conv(int code) {
 
 class HomeChat : public HomeFixture {
  protected:
-  void SetUp() override {
-    HomeFixture::SetUp();
-    ChatHistoryManager::Instance().ClearHistory();
-  }
-  void TearDown() override {
-    HomeFixture::TearDown();
-    ChatHistoryManager::Instance().ClearHistory();
-  }
-
   void Receive(const std::string& text) { home->HandleAgentReply("room-7", "bot", text); }
 
   std::vector<Bubble> Bubbles() {
@@ -454,6 +446,7 @@ TEST_F(HomeChat, EnterNeverSendsTheKeyboardsDoneKeyDoes) {
 }
 
 TEST(TranscriptAtSignOut, IsEmptied) {
+  app::AppServices services;
   ChatHistoryManager::Instance().SetMessages({ChatMessage("上一个用户的话", true, 1)});
   app::SessionEvents::SignedOut();
   EXPECT_TRUE(ChatHistoryManager::Instance().GetAllMessages().empty());

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppServices.h"
 #include "conversation/ChatHistoryManager.h"
 #include "conversation/TranscriptRewrite.h"
 #include "net/ChatHistoryData.h"
@@ -16,11 +17,10 @@ using app::TranscriptRewrite;
 
 namespace {
 
+// The transcript is the launch's: each test stands on services of its own.
 class Transcript : public ::testing::Test {
  protected:
-  void SetUp() override { store.ClearHistory(); }
-  void TearDown() override { store.ClearHistory(); }
-
+  app::AppServices services;
   ChatHistoryManager& store = ChatHistoryManager::Instance();
 };
 

@@ -17,11 +17,13 @@ FrameLoop::FrameLoop() : id(++loopsCreated) {
 }
 
 FrameLoop::~FrameLoop() {
-  // Objects go first: their destroy hooks still see a working loop.
+  // Objects go first: their destroy hooks still see a working loop. What they were listed in
+  // goes after them; an object that outlives the loop (a document still held) finds it gone.
   scenes.DestroyAll();
   routines.StopEverything();
   hooks.clear();
   current = nullptr;
+  slots.Clear();
 }
 
 FrameLoop& FrameLoop::Current() {

@@ -6,6 +6,7 @@
 
 #include "platform/engine/FramePhase.h"
 #include "platform/engine/MainThreadQueue.h"
+#include "platform/engine/ObjectSlots.h"
 #include "platform/engine/RoutineRunner.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
@@ -33,6 +34,9 @@ class FrameLoop {
   MainThreadQueue& Queue() { return queue; }
   SceneManager& Scenes() { return scenes; }
   RoutineRunner& Routines() { return routines; }
+  // What the layers above keep per loop (the live documents, cameras, images, tween targets,
+  // the room traffic's watchers, ...): gone with the loop, after its objects.
+  ObjectSlots& Slots() { return slots; }
 
   using HookId = uint64_t;
   HookId AddHook(FramePhase phase, std::function<void()> hook);
@@ -51,6 +55,7 @@ class FrameLoop {
   MainThreadQueue queue;
   RoutineRunner routines;
   SceneManager scenes;
+  ObjectSlots slots;
   std::vector<Hook> hooks;
   std::vector<HookId> spareIds;
   HookId nextHookId = 1;

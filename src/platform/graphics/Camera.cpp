@@ -4,29 +4,22 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/engine/LiveList.h"
 #include "platform/graphics/Transform.h"
 
 namespace platform {
 
-namespace {
 // Living cameras in creation order, so the main one is found without walking the scene.
-std::vector<Camera*>& Cameras() {
-  static std::vector<Camera*> cameras;
-  return cameras;
-}
-}  // namespace
-
 Camera::Camera() {
-  Cameras().push_back(this);
+  LiveList<Camera>::Add(this);
 }
 
 Camera::~Camera() {
-  auto& cameras = Cameras();
-  cameras.erase(std::remove(cameras.begin(), cameras.end(), this), cameras.end());
+  LiveList<Camera>::Remove(this);
 }
 
 Camera* Camera::Main() {
-  for (Camera* camera : Cameras()) {
+  for (Camera* camera : LiveList<Camera>::Items()) {
     if (camera->isMain && camera->IsActiveAndEnabled()) {
       return camera;
     }

@@ -2,25 +2,18 @@
 
 #include <algorithm>
 
+#include "platform/engine/LiveList.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/graphics/Image.h"
 
 namespace platform {
 
-namespace {
-std::vector<Canvas*>& LiveCanvases() {
-  static std::vector<Canvas*> canvases;
-  return canvases;
-}
-}  // namespace
-
 Canvas::Canvas() {
-  LiveCanvases().push_back(this);
+  LiveList<Canvas>::Add(this);
 }
 
 Canvas::~Canvas() {
-  auto& canvases = LiveCanvases();
-  canvases.erase(std::remove(canvases.begin(), canvases.end(), this), canvases.end());
+  LiveList<Canvas>::Remove(this);
 }
 
 bool Canvas::IsTouchBlocked() {
@@ -40,7 +33,7 @@ Canvas* Canvas::Of(const SceneObject& object) {
 
 std::vector<Canvas*> Canvas::Drawn() {
   std::vector<Canvas*> drawn;
-  for (Canvas* canvas : LiveCanvases()) {
+  for (Canvas* canvas : LiveList<Canvas>::Items()) {
     if (!canvas->IsDestroyed() && canvas->IsActiveAndEnabled()) {
       drawn.push_back(canvas);
     }

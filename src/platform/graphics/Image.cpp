@@ -2,30 +2,23 @@
 
 #include <algorithm>
 
+#include "platform/engine/LiveList.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/CanvasGroup.h"
 
 namespace platform {
 
-namespace {
-std::vector<Image*>& LiveImages() {
-  static std::vector<Image*> images;
-  return images;
-}
-}  // namespace
-
 Image::Image() {
-  LiveImages().push_back(this);
+  LiveList<Image>::Add(this);
 }
 
 Image::~Image() {
-  auto& images = LiveImages();
-  images.erase(std::remove(images.begin(), images.end(), this), images.end());
+  LiveList<Image>::Remove(this);
 }
 
 const std::vector<Image*>& Image::Live() {
-  return LiveImages();
+  return LiveList<Image>::Items();
 }
 
 void Image::SetAnchors(const glm::vec2& min, const glm::vec2& max) {

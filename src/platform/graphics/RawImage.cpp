@@ -1,27 +1,19 @@
 #include "platform/graphics/RawImage.h"
 
-#include <algorithm>
+#include "platform/engine/LiveList.h"
 
 namespace platform {
 
-namespace {
-std::vector<RawImage*>& LiveRawImages() {
-  static std::vector<RawImage*> images;
-  return images;
-}
-}  // namespace
-
 RawImage::RawImage() {
-  LiveRawImages().push_back(this);
+  LiveList<RawImage>::Add(this);
 }
 
 RawImage::~RawImage() {
-  auto& images = LiveRawImages();
-  images.erase(std::remove(images.begin(), images.end(), this), images.end());
+  LiveList<RawImage>::Remove(this);
 }
 
 const std::vector<RawImage*>& RawImage::Live() {
-  return LiveRawImages();
+  return LiveList<RawImage>::Items();
 }
 
 }  // namespace platform

@@ -2,19 +2,32 @@
 
 #include <unordered_map>
 
+#include "platform/engine/FrameLoop.h"
+
 namespace platform {
 
 namespace {
 
-// By the address of the element or raw image shown.
-std::unordered_map<const void*, ElementSurface*>& Attached() {
-  static std::unordered_map<const void*, ElementSurface*> attached;
-  return attached;
+// By the address of the element or raw image shown; kept by the frame loop the surfaces were
+// attached on.
+struct AttachedSurfaces {
+  std::unordered_map<const void*, ElementSurface*> byOwner;
+};
+
+std::unordered_map<const void*, ElementSurface*>* Attached() {
+  if (!FrameLoop::HasCurrent()) {
+    return nullptr;
+  }
+  return &FrameLoop::Current().Slots().Get<AttachedSurfaces>().byOwner;
 }
 
 ElementSurface* Find(const void* owner) {
-  const auto it = Attached().find(owner);
-  return it == Attached().end() ? nullptr : it->second;
+  const auto* attached = Attached();
+  if (attached == nullptr) {
+    return nullptr;
+  }
+  const auto it = attached->find(owner);
+  return it == attached->end() ? nullptr : it->second;
 }
 
 }  // namespace
@@ -33,18 +46,29 @@ void ElementSurface::AttachTo(const RawImage& image) {
 
 void ElementSurface::AttachToOwner(const void* target) {
   Detach();
+  auto* attached = Attached();
+  if (attached == nullptr) {
+    return;
+  }
   if (ElementSurface* before = Find(target)) {
     before->owner = nullptr;
   }
   owner = target;
-  Attached()[owner] = this;
+  (*attached)[owner] = this;
 }
 
 void ElementSurface::Detach() {
-  if (owner != nullptr) {
-    Attached().erase(owner);
-    owner = nullptr;
+  if (owner == nullptr) {
+    return;
   }
+  // Only its own entry: a surface that outlived the loop it was attached on must not take away
+  // one of a later loop shown at the same address.
+  if (auto* attached = Attached()) {
+    if (const auto it = attached->find(owner); it != attached->end() && it->second == this) {
+      attached->erase(it);
+    }
+  }
+  owner = nullptr;
 }
 
 ElementSurface* ElementSurface::Of(const Element& element) {
@@ -56,7 +80,8 @@ ElementSurface* ElementSurface::Of(const RawImage& image) {
 }
 
 bool ElementSurface::Any() {
-  return !Attached().empty();
+  const auto* attached = Attached();
+  return attached != nullptr && !attached->empty();
 }
 
 }  // namespace platform

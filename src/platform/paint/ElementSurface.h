@@ -27,7 +27,8 @@ class ElementSurface {
   // Draws with `renderer` (the window's SDL_Renderer) into `target`, cut to `clip`.
   virtual void Draw(void* renderer, const PixelRect& target, const PixelRect& clip) = 0;
 
-  // Shows this surface in `element` (one surface per element) until it is detached or goes.
+  // Shows this surface in `element` (one surface per element) until it is detached or goes, or
+  // the frame loop it was attached on goes; without a loop it is not shown.
   void AttachTo(Element& element);
   // Shows this surface in place of a raw image's picture (one surface per image), in the
   // rectangle the image covers: `target` is then the box that holds it turned.

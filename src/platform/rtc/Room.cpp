@@ -107,7 +107,6 @@ void Room::Leave() {
 
 int64_t Room::SendRoomMessage(const std::string& text) {
   int64_t result = 0;
-  static int64_t nextMessageId = 0;
   if (state == State::Destroyed) {
     result = kSendDestroyed;
   } else if (state != State::Joining && state != State::Joined) {
@@ -121,7 +120,7 @@ int64_t Room::SendRoomMessage(const std::string& text) {
                  RoomWire::Compact({{"type", "message"}, {"room_id", roomId}, {"text", text}}))) {
     result = kSendNoService;
   } else {
-    result = nextMessageId++;
+    result = SendJournal::NewMessageId();
   }
   SendJournal::Record(text, result);
   RoomTraffic::Sent(text, result);

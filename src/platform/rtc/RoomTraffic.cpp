@@ -3,23 +3,30 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/engine/FrameLoop.h"
+
 namespace platform::rtc {
 
 namespace {
 
+// Kept by the frame loop the rooms deliver on, so a new launch starts with no watcher.
 struct Watchers {
   std::vector<std::pair<RoomTraffic::WatcherId, RoomTraffic::Watcher>> list;
-  RoomTraffic::WatcherId next = 1;
+  // The loop's id in the high half: an id of one loop never names a watcher of another, for an
+  // owner that outlives a launch and unwatches late.
+  RoomTraffic::WatcherId next = (FrameLoop::Current().Id() << 32) + 1;
 };
 
 Watchers& All() {
-  static Watchers watchers;
-  return watchers;
+  return FrameLoop::Current().Slots().Get<Watchers>();
 }
 
 // A copy, so that a watcher may come or go while the others are told.
 template <class Call>
 void TellEach(Call call) {
+  if (!FrameLoop::HasCurrent()) {
+    return;
+  }
   const auto watchers = All().list;
   for (const auto& [id, watcher] : watchers) {
     call(watcher);
@@ -35,6 +42,9 @@ RoomTraffic::WatcherId RoomTraffic::Watch(Watcher watcher) {
 }
 
 void RoomTraffic::Unwatch(WatcherId id) {
+  if (!FrameLoop::HasCurrent()) {
+    return;
+  }
   std::erase_if(All().list, [id](const auto& entry) { return entry.first == id; });
 }
 

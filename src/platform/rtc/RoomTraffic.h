@@ -13,7 +13,8 @@ namespace platform::rtc {
 // screen's help: every message a room delivers to its handlers (just before them), every message
 // a room was asked to send with its result, and each frame's share of the captured microphone
 // audio that goes to the rooms. Main thread only; a watcher may be added or removed while the
-// traffic is told to others.
+// traffic is told to others. The watchers are the current frame loop's: a new loop (a new launch)
+// has none, and an id of a gone loop unwatches nothing.
 class RoomTraffic {
  public:
   struct Watcher {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/engine/FrameLoop.h"
 #include "platform/engine/Time.h"
 #include "platform/tween/TweenManager.h"
 
@@ -12,10 +13,14 @@ namespace {
 
 constexpr int64_t kForever = std::numeric_limits<int64_t>::max();
 
-// Tweens registered under a target. Weak, so a tween nobody holds any more simply drops out.
+// Tweens registered under a target, kept by the frame loop they were registered on. Weak, so a
+// tween nobody holds any more simply drops out.
+struct TargetTweens {
+  std::vector<std::weak_ptr<Tween>> list;
+};
+
 std::vector<std::weak_ptr<Tween>>& TargetRegistry() {
-  static std::vector<std::weak_ptr<Tween>> registry;
-  return registry;
+  return FrameLoop::Current().Slots().Get<TargetTweens>().list;
 }
 
 void PruneRegistry() {
@@ -47,7 +52,7 @@ Tween& Tween::SetLoops(int count, LoopType type) {
 
 Tween& Tween::SetTarget(const void* value) {
   target = value;
-  if (target != nullptr && !registeredUnderTarget) {
+  if (target != nullptr && !registeredUnderTarget && FrameLoop::HasCurrent()) {
     auto& registry = TargetRegistry();
     // Amortised clean-up: the registry never grows far past the tweens that are alive.
     if (registry.size() >= 64 && registry.size() == registry.capacity()) {
@@ -119,7 +124,7 @@ void Tween::Kill(bool completeFirst) {
 }
 
 int Tween::KillByTarget(const void* target, bool complete) {
-  if (target == nullptr) {
+  if (target == nullptr || !FrameLoop::HasCurrent()) {
     return 0;
   }
   PruneRegistry();

@@ -28,7 +28,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   Tween& SetDelay(float seconds);
   // Runs `count` loops; kEndless runs without end (inside a sequence: once). 0 counts as 1.
   Tween& SetLoops(int count, LoopType type = LoopType::Restart);
-  // Registers the tween under `target` (an element, an object) for KillByTarget.
+  // Registers the tween under `target` (an element, an object) for KillByTarget, with the
+  // current frame loop (without one it is not registered).
   Tween& SetTarget(const void* value);
   // Advances by unscaled frame time instead of scaled.
   Tween& SetUnscaledTime(bool value);
@@ -45,7 +46,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   // end of the loop it is in), writing the end value and running the completion callback;
   // without, it leaves every value where it is and calls nothing.
   void Kill(bool complete = false);
-  // Kills every live tween registered under `target`, inside sequences too; returns how many.
+  // Kills every live tween registered under `target` on the current loop, inside sequences too;
+  // returns how many.
   static int KillByTarget(const void* target, bool complete = false);
 
   // Neither completed nor killed.

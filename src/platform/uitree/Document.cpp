@@ -21,10 +21,17 @@ namespace platform {
 
 namespace {
 
+// The documents made on a loop, kept by that loop.
+struct LoopDocuments {
+  std::vector<Document*> list;
+};
+
 std::vector<Document*>& LiveDocuments() {
-  static std::vector<Document*> documents;
-  return documents;
+  return FrameLoop::Current().Slots().Get<LoopDocuments>().list;
 }
+
+// The documents of no loop: none is listed.
+const std::vector<Document*> kNoDocuments;
 
 size_t DepthOf(const Element& element) {
   size_t depth = 0;
@@ -57,17 +64,17 @@ Document::Document(std::string sourcePath)
       height(DocumentDefaults().height),
       scheduler(*this) {
   root->Attach(this);
-  LiveDocuments().push_back(this);
   RegisterHooks();
 }
 
 Document::~Document() {
+  // A document that outlives its loop is in no list and has no hooks any more.
   if (FrameLoop::HasCurrent() && FrameLoop::Current().Id() == loopId) {
     for (uint64_t id : hookIds) {
       FrameLoop::Current().RemoveHook(id);
     }
+    std::erase(LiveDocuments(), this);
   }
-  std::erase(LiveDocuments(), this);
   // Elements that code still holds outlive the document; they must not point at it.
   styleQueue.clear();
   root->Detach();
@@ -82,6 +89,7 @@ void Document::RegisterHooks() {
   }
   FrameLoop& loop = FrameLoop::Current();
   loopId = loop.Id();
+  LiveDocuments().push_back(this);
   hookIds.push_back(loop.AddHook(FramePhase::Layout, [this] { RefreshLayout(); }));
   hookIds.push_back(loop.AddHook(FramePhase::UiSchedule, [this] {
     scheduler.RunPass(FrameLoop::Current().GetTime().UnscaledNanos());
@@ -95,7 +103,7 @@ std::unique_ptr<Document> Document::LoadFile(const std::filesystem::path& path) 
 }
 
 const std::vector<Document*>& Document::Live() {
-  return LiveDocuments();
+  return FrameLoop::HasCurrent() ? LiveDocuments() : kNoDocuments;
 }
 
 void Document::AddStyleSheet(std::shared_ptr<const StyleSheet> sheet) {
@@ -127,7 +135,7 @@ void Document::SetDefaultTextMeasurer(std::shared_ptr<const TextMeasurer> value)
     value = std::make_shared<SimpleTextMeasurer>();
   }
   DocumentDefaults().measurer = value;
-  for (Document* document : LiveDocuments()) {
+  for (Document* document : Live()) {
     document->SetTextMeasurer(value);
   }
 }
@@ -135,7 +143,7 @@ void Document::SetDefaultTextMeasurer(std::shared_ptr<const TextMeasurer> value)
 void Document::SetDefaultSize(float newWidth, float newHeight) {
   DocumentDefaults().width = newWidth;
   DocumentDefaults().height = newHeight;
-  for (Document* document : LiveDocuments()) {
+  for (Document* document : Live()) {
     document->SetSize(newWidth, newHeight);
   }
 }

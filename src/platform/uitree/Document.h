@@ -33,7 +33,7 @@ class Document {
   // Loads a document file (see DocumentLoader); throws DocumentLoadError naming the file and
   // line of what is wrong.
   static std::unique_ptr<Document> LoadFile(const std::filesystem::path& path);
-  // Every document alive, oldest first.
+  // Every document alive on the current frame loop, oldest first; the loop keeps the list.
   static const std::vector<Document*>& Live();
 
   Element& Root() { return *root; }
