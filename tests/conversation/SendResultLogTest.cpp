@@ -16,11 +16,6 @@ using platform::rtc::SendJournal;
 
 class SendResultLog : public HomeFixture {
  protected:
-  void TearDown() override {
-    HomeFixture::TearDown();
-    ChatHistoryManager::Instance().ClearHistory();
-  }
-
   void Send(const std::string& text) {
     home->inputField->SetValue(text);
     home->OnClickSend();

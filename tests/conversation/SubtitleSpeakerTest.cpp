@@ -10,17 +10,7 @@ namespace {
 
 using app::ChatHistoryManager;
 
-class SubtitleSpeaker : public HomeFixture {
- protected:
-  void SetUp() override {
-    HomeFixture::SetUp();
-    ChatHistoryManager::Instance().ClearHistory();
-  }
-  void TearDown() override {
-    HomeFixture::TearDown();
-    ChatHistoryManager::Instance().ClearHistory();
-  }
-};
+using SubtitleSpeaker = HomeFixture;
 
 // The signed-in user is 7: a subtitle is the user's own only for exactly "7".
 TEST_F(SubtitleSpeaker, IsTheUserOnlyForTheWholeIdInDecimal) {

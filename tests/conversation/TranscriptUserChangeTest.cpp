@@ -18,15 +18,6 @@ using app::ChatHistoryManager;
 // ended.
 class TranscriptUserChange : public HomeFixture {
  protected:
-  void SetUp() override {
-    HomeFixture::SetUp();
-    ChatHistoryManager::Instance().ClearHistory();
-  }
-  void TearDown() override {
-    HomeFixture::TearDown();
-    ChatHistoryManager::Instance().ClearHistory();
-  }
-
   std::vector<std::string> Shown() {
     std::vector<std::string> texts;
     for (const auto& child : home->chatScrollView->Children()) {
