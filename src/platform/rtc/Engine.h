@@ -75,6 +75,9 @@ class Engine {
   // when its turn comes).
   void Deliver(const std::string& roomId, const std::string& from, const std::string& text);
   bool Offline() const { return offline; }
+  // Whether the main thread has heard that the connection to the service is open: until then
+  // control frames (a join among them) wait in the engine.
+  bool ConnectionOpen() const { return open; }
   // Video frames of other peers read so far, and those lost because the main thread fell behind.
   uint64_t VideoFramesReceived() const;
   uint64_t VideoFramesDropped() const;
