@@ -10,6 +10,7 @@
 #include "platform/graphics/RawImage.h"
 #include "platform/graphics/RectTransform.h"
 #include "platform/graphics/YuvShader.h"
+#include "platform/log/Log.h"
 #include "platform/rtc/Engine.h"
 
 namespace app {
@@ -17,6 +18,8 @@ namespace app {
 namespace {
 // Above the screen's own UI, below the scene transition's fade.
 constexpr int kSortingOrder = 100;
+// Streams and reasons told at most; a peer that changes its id for ever cannot fill the log.
+constexpr size_t kMaxTold = 64;
 }  // namespace
 
 AgentVideo& AgentVideo::AttachTo(platform::Scene& scene, float width, float height) {
@@ -43,6 +46,7 @@ AgentVideo* AgentVideo::Find() {
 }
 
 void AgentVideo::Update() {
+  ForgetGoneRoom();
   std::erase_if(watched, [](const Watched& entry) {
     const auto room = entry.room.lock();
     return !room || room->IsDestroyed();
@@ -63,18 +67,58 @@ void AgentVideo::Update() {
 void AgentVideo::Watch(const std::shared_ptr<platform::rtc::Room>& room) {
   Watched entry;
   entry.room = room;
-  entry.video = room->SubscribeVideoFrame([this](const platform::rtc::VideoFrameEvent& event) {
-    ++received;
-    if (player != nullptr && event.frame && player->SetYUVFrame(*event.frame)) {
-      ++shown;
-    }
-  });
+  entry.video = room->SubscribeVideoFrame(
+      [this, from = entry.room](const platform::rtc::VideoFrameEvent& event) {
+        Show(from, event);
+      });
   entry.left = room->SubscribeLeft([this](const platform::rtc::LeftRoomEvent&) {
     if (player != nullptr) {
       player->Reset();
     }
+    showing.reset();
+    showingAny = false;
   });
   watched.push_back(entry);
+}
+
+void AgentVideo::Show(const std::weak_ptr<platform::rtc::Room>& room,
+                      const platform::rtc::VideoFrameEvent& event) {
+  ++received;
+  if (player == nullptr || !event.frame) {
+    return;
+  }
+  std::string why;
+  if (player->SetYUVFrame(*event.frame, &why)) {
+    ++shown;
+    showing = room;
+    showingAny = true;
+    return;
+  }
+  const std::string stream = "of " + event.userId + " in " + event.roomId;
+  // The reason without its figures: a stream whose sizes wander still tells each rule once.
+  std::string rule = why;
+  std::erase_if(rule, [](char c) { return c >= '0' && c <= '9'; });
+  if (told.size() < kMaxTold && told.insert(stream + '\n' + rule).second) {
+    platform::Log::Warning(
+        "Video frames {0} not shown: {1} (further such frames are dropped "
+        "without a line)",
+        stream, why);
+  }
+}
+
+void AgentVideo::ForgetGoneRoom() {
+  if (!showingAny) {
+    return;
+  }
+  const auto room = showing.lock();
+  if (room && room->IsJoined()) {
+    return;
+  }
+  if (player != nullptr) {
+    player->Reset();
+  }
+  showing.reset();
+  showingAny = false;
 }
 
 void AgentVideo::OnDestroy() {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -17,8 +19,10 @@ class YUVPlayer;
 
 // A picture of the agent's video on the main screen: every room of the room library is watched
 // for the other peers' video frames, which the room hands over on the main thread; each goes to
-// the player as it comes. The picture goes away when the room is left. Until a peer publishes
-// video nothing shows.
+// the player as it comes. The picture goes away when its room goes: left, destroyed (also by
+// another left-room handler before this one's turn), or its engine released. Until a peer
+// publishes video nothing shows. A frame the player refuses is logged once per stream (room and
+// sender) and reason.
 class AgentVideo : public platform::Component {
  public:
   static constexpr const char* kObjectName = "AgentVideo";
@@ -48,9 +52,18 @@ class AgentVideo : public platform::Component {
   };
 
   void Watch(const std::shared_ptr<platform::rtc::Room>& room);
+  void Show(const std::weak_ptr<platform::rtc::Room>& room,
+            const platform::rtc::VideoFrameEvent& event);
+  // Takes the picture away when the room it came from has gone.
+  void ForgetGoneRoom();
 
   YUVPlayer* player = nullptr;
   std::vector<Watched> watched;
+  // The room whose frame is on the player, while one is.
+  std::weak_ptr<platform::rtc::Room> showing;
+  bool showingAny = false;
+  // Stream and reason of each refusal told so far.
+  std::set<std::string> told;
   uint64_t received = 0;
   uint64_t shown = 0;
 };

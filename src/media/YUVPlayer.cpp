@@ -52,9 +52,14 @@ void YUVPlayer::StartUp() {
 }
 
 std::string YUVPlayer::Refusal(const platform::rtc::VideoFrame& frame) {
+  const std::string size = "the frame is " + std::to_string(frame.width) + " x " +
+                           std::to_string(frame.height) + " pixels";
   if (frame.width <= 0 || frame.height <= 0) {
-    return "the frame is " + std::to_string(frame.width) + " x " + std::to_string(frame.height) +
-           " pixels";
+    return size;
+  }
+  // The chroma planes are half the width and height, rounded down: a side of 1 leaves them none.
+  if (frame.width < 2 || frame.height < 2) {
+    return size + "; I420 needs a width and height of at least 2 for its half-size chroma planes";
   }
   if (frame.rotation != 0 && frame.rotation != 90 && frame.rotation != 180 &&
       frame.rotation != 270) {
@@ -64,11 +69,11 @@ std::string YUVPlayer::Refusal(const platform::rtc::VideoFrame& frame) {
   const int32_t widths[3] = {frame.width, frame.width / 2, frame.width / 2};
   const int32_t rows[3] = {frame.height, frame.height / 2, frame.height / 2};
   for (size_t plane = 0; plane < 3; ++plane) {
-    // Below the width the padding would show; a line size of 0 leaves no share to show.
-    if (frame.lineSizes[plane] < widths[plane] || frame.lineSizes[plane] <= 0) {
+    // Below the width the padding would show (every plane is at least 1 wide here).
+    if (frame.lineSizes[plane] < widths[plane]) {
       return std::string("the ") + kPlaneNames[plane] + " plane's line size " +
              std::to_string(frame.lineSizes[plane]) + " is below its width " +
-             std::to_string(std::max(widths[plane], 1));
+             std::to_string(widths[plane]);
     }
     // Checked before the textures are made again, so that the last good frame stays.
     const auto needed =
@@ -102,9 +107,11 @@ bool YUVPlayer::SetYUVFrame(const platform::rtc::VideoFrame& frame, std::string*
     }
   }
   if (!refusal.empty()) {
-    Log::Error("视频帧无法显示: {0}", refusal);
+    // A caller that takes the reason tells it itself (the room's frames once per stream).
     if (why != nullptr) {
       *why = refusal;
+    } else {
+      Log::Error("视频帧无法显示: {0}", refusal);
     }
     return false;
   }

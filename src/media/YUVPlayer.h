@@ -29,10 +29,11 @@ class YUVPlayer : public platform::Component {
  public:
   using LineSizes = std::array<int32_t, 3>;
 
-  // Shows one frame. A frame with a width or height that is not positive, a rotation other than
-  // 0, 90, 180 or 270, or a line size below its plane's visible width (or not positive) is
-  // refused: logged as an error, nothing drawn, the last good frame's textures kept. So is a
-  // plane shorter than line size × rows. False, with the reason, when refused.
+  // Shows one frame. A frame with a width or height below 2 (its chroma planes, half as wide
+  // and high rounded down, would be empty), a rotation other than 0, 90, 180 or 270, or a line
+  // size below its plane's visible width is refused: nothing drawn, the last good frame's
+  // textures kept. So is a plane shorter than line size × rows. False when refused, with the
+  // reason in `why`; without `why` the refusal is logged as an error.
   bool SetYUVFrame(const platform::rtc::VideoFrame& frame, std::string* why = nullptr);
   void InitYUVTexture(const LineSizes& lineSize, int32_t height);
   bool LineSizeIsChange(const LineSizes& newLineSize) const;

@@ -18,8 +18,10 @@ namespace app {
 //   template <class V> void Visit(V&& v) { v("user_id", user_id); ... }
 // and are written and read by these helpers: one member per field under its declared name;
 // an absent string (std::optional) written as null; when reading, unknown members are ignored,
-// a missing member leaves the field as it was, and nullable integers (std::optional<int>) are
-// never filled.
+// a missing member leaves the field as it was, nullable integers (std::optional<int>) are
+// never filled, and where a member appears twice the last one counts (as in JavaScript and most
+// JSON readers). A whole number beyond 64 bits is refused wherever it stands: a reader on a fast
+// parser that keeps these rules cannot hold one (SimdRecordReader).
 class JsonRecordError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -188,6 +190,20 @@ void ReadValue(const nlohmann::json& json, T& field, const char* name) {
   }
 }
 
+// nlohmann's tree builder, but a whole number that fits no 64-bit integer (which nlohmann would
+// keep as a double) ends the parse.
+class WholeNumbersIn64Bits : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+ public:
+  using json_sax_dom_parser::json_sax_dom_parser;
+
+  bool number_float(number_float_t value, const string_t& text) {
+    if (text.find_first_of(".eE") == string_t::npos) {
+      throw JsonRecordError("a whole number is beyond 64 bits");
+    }
+    return json_sax_dom_parser::number_float(value, text);
+  }
+};
+
 }  // namespace detail
 
 class JsonRecord {
@@ -216,9 +232,15 @@ class JsonRecord {
       throw JsonRecordError("JSON nested deeper than " +
                             std::to_string(platform::JsonDepth::kLimit) + " levels");
     }
+    // nlohmann takes a NUL byte for the end of the text, so a value followed by one would pass;
+    // JSON has no raw NUL anywhere, not even inside a string.
+    if (text.find('\0') != std::string::npos) {
+      throw JsonRecordError("a NUL byte is not JSON");
+    }
     nlohmann::json json;
     try {
-      json = nlohmann::json::parse(text);
+      detail::WholeNumbersIn64Bits builder(json);
+      nlohmann::json::sax_parse(text, &builder);
     } catch (const nlohmann::json::parse_error& e) {
       throw JsonRecordError(WithoutQuote(e.what()));
     } catch (const nlohmann::json::out_of_range&) {

@@ -2,9 +2,11 @@
 
 #include <simdjson.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -17,8 +19,7 @@ namespace app {
 
 // JsonRecord::Read's rules on simdjson's parser, for the answers that are large enough for the
 // parse to matter (a history of thousands of messages): the same fields filled, the same errors
-// thrown (JsonRecordError, never quoting the text). Where a member appears twice, the first
-// counts. Main thread (one parser per thread).
+// thrown (JsonRecordError, never quoting the text). Main thread (one parser per thread).
 class SimdRecordReader {
  public:
   template <class T>
@@ -31,6 +32,10 @@ class SimdRecordReader {
         throw JsonRecordError("no memory for the JSON parser");
       }
       sized = true;
+    }
+    // nlohmann skips a leading UTF-8 byte order mark; so does this reader.
+    if (text.starts_with(kByteOrderMark)) {
+      text.remove_prefix(kByteOrderMark.size());
     }
     simdjson::dom::element root;
     const auto error = parser.parse(text.data(), text.size()).get(root);
@@ -45,22 +50,58 @@ class SimdRecordReader {
       throw JsonRecordError(std::string("expected a JSON object, not ") + TypeName(root));
     }
     T record{};
-    Reader reader{root.get_object().value_unsafe()};
+    Reader<T> reader(root.get_object().value_unsafe());
     record.Visit(reader);
     return record;
   }
 
  private:
+  static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+  // The names a record's Visit gives, in its order, found once per record type.
+  template <class Record>
+  static const std::vector<std::string_view>& FieldNames() {
+    static const std::vector<std::string_view> names = [] {
+      std::vector<std::string_view> found;
+      Record probe{};
+      probe.Visit([&](const char* name, auto&) { found.emplace_back(name); });
+      return found;
+    }();
+    return names;
+  }
+
+  // One pass over an object's members finds each field's member; where a member appears twice
+  // the last counts, as in nlohmann's tree (simdjson's at_key would give the first). The fields
+  // are then read in the record's order, so the errors are those JsonRecord throws.
+  template <class Record>
   struct Reader {
-    simdjson::dom::object in;
+    static constexpr size_t kMaxFields = 32;
+
+    explicit Reader(simdjson::dom::object in) {
+      const auto& names = FieldNames<Record>();
+      if (names.size() > kMaxFields) {
+        throw JsonRecordError("a record of more than 32 fields");
+      }
+      for (const simdjson::dom::key_value_pair member : in) {
+        for (size_t i = 0; i < names.size(); ++i) {
+          if (member.key == names[i]) {
+            members[i] = member.value;
+            break;
+          }
+        }
+      }
+    }
+
     template <class T>
     void operator()(const char* name, T& field) {
-      simdjson::dom::element value;
-      if (in.at_key(name).get(value) != simdjson::SUCCESS) {
-        return;
+      const std::optional<simdjson::dom::element>& member = members[next++];
+      if (member) {
+        ReadValue(*member, field, name);
       }
-      ReadValue(value, field, name);
     }
+
+    std::array<std::optional<simdjson::dom::element>, kMaxFields> members{};
+    size_t next = 0;
   };
 
   static const char* TypeName(const simdjson::dom::element& json) {
@@ -152,7 +193,7 @@ class SimdRecordReader {
       if (!json.is_object()) {
         Mismatch(name, "an object", json);
       }
-      Reader reader{json.get_object().value_unsafe()};
+      Reader<T> reader(json.get_object().value_unsafe());
       field.Visit(reader);
     }
   }

@@ -59,10 +59,19 @@ DriverVideo::Json DriverVideo::Video(const DriverFields& fields) {
   const int32_t rotation = static_cast<int32_t>(fields.Integer("rotation", 0, -3600, 3600));
   const std::array<int32_t, 3> lineSizes = LineSizes(fields);
   const std::string pattern = fields.OptionalString("pattern").value_or("corners");
-  const auto frame =
-      platform::rtc::VideoTestPattern::Make(pattern, width, height, rotation, lineSizes);
+  auto frame = platform::rtc::VideoTestPattern::Make(pattern, width, height, rotation, lineSizes);
   if (!frame) {
     throw DriverError("no pattern named \"" + pattern + "\" (\"corners\" or \"bars\")");
+  }
+  // The pattern reads a line size of 0 as "the tight one"; a caller's 0 is a line size like any
+  // other, of a plane that holds nothing, and is refused as below the width.
+  if (fields.Has("line_sizes")) {
+    for (size_t plane = 0; plane < 3; ++plane) {
+      if (lineSizes[plane] == 0) {
+        frame->lineSizes[plane] = 0;
+        frame->planes[plane].clear();
+      }
+    }
   }
   app::AgentVideo* video = app::AgentVideo::Find();
   if (video == nullptr || video->Player() == nullptr) {

@@ -253,15 +253,20 @@ TEST_F(YUVPlayerTest, RefusesBadFramesAndKeepsTheLastGoodOne) {
       {"Y line below the width", Frame(630, 480, 90, {600, 320, 320}), "Y plane's line size 600"},
       {"V line below half the width", Frame(630, 480, 90, {640, 320, 300}),
        "V plane's line size 300"},
-      {"no chroma line for a width of 1", Frame(1, 2, 0, {1, 0, 0}), "U plane's line size 0"},
+      {"no chroma column for a width of 1", Frame(1, 2, 0, {1, 1, 1}), "1 x 2 pixels; I420 needs"},
+      {"no chroma row for a height of 1", Frame(4, 1, 0, {4, 2, 2}), "4 x 1 pixels; I420 needs"},
       {"U plane short by a byte", shortU, "U plane holds 76799 bytes"},
   };
   for (const Bad& frame : bad) {
     log->Clear();
+    EXPECT_FALSE(player.SetYUVFrame(frame.frame)) << frame.name;
+    EXPECT_TRUE(log->Contains(frame.reason)) << frame.name;
+    // A caller that takes the reason tells it itself.
+    log->Clear();
     std::string why;
     EXPECT_FALSE(player.SetYUVFrame(frame.frame, &why)) << frame.name;
     EXPECT_NE(why.find(frame.reason), std::string::npos) << frame.name << ": " << why;
-    EXPECT_TRUE(log->Contains(frame.reason)) << frame.name;
+    EXPECT_FALSE(log->Contains(frame.reason)) << frame.name;
     EXPECT_EQ(player.TextureY(), y) << frame.name;
     EXPECT_FALSE(y->IsDestroyed()) << frame.name;
     EXPECT_EQ(player.RenderMaterial()->GetTexture(YuvShader::kYTex), y) << frame.name;

@@ -126,6 +126,19 @@ TEST(JsonRecordRead, TheHistorysFastReaderReadsAsTheRecordReaderDoes) {
       R"({"success":true,"data":{"messages":[{"created_at":9223372036854775808}]}})",
       R"({"success":"yes"})",
       R"({"data":{"messages":{}}})",
+      // A member given twice: the last counts, in both readers, at every level.
+      R"({"success":false,"success":true,"message":"first","message":"last"})",
+      R"({"data":{"messages":[{"id":"x"}]},"data":{"messages":[{"id":"y"},{"id":"z"}]}})",
+      R"({"data":{"messages":[{"user_id":1,"user_id":2,"isUser":true,"isUser":false}]}})",
+      R"({"success":true,"success":"not a boolean"})",
+      R"({"success":"not a boolean","success":true})",
+      // Where nlohmann alone would have read the text: a byte order mark (both skip it), a whole
+      // number beyond 64 bits in a member no field reads, a value followed by a NUL byte (both
+      // refuse them).
+      "\xEF\xBB\xBF{\"success\":true}",
+      R"({"success":true,"unknown":18446744073709551616})",
+      R"({"success":true,"unknown":-9223372036854775809})",
+      std::string("{\"success\":true}\0", 17),
       R"({"data":[]})",
       "[1]",
       "not json",
@@ -148,5 +161,19 @@ TEST(JsonRecordRead, TheHistorysFastReaderReadsAsTheRecordReaderDoes) {
     if (slow) {
       EXPECT_EQ(JsonRecord::Write(*slow), JsonRecord::Write(*fast));
     }
+  }
+}
+
+// Where a member appears twice the last one counts, as in most JSON readers (and JavaScript's).
+TEST(JsonRecordRead, TheLastOfARepeatedMemberCountsInBothReaders) {
+  const std::string body =
+      R"({"success":false,"data":{"messages":[{"id":"a","id":"b","created_at":1,"created_at":2}]},)"
+      R"("success":true})";
+  for (const auto& read :
+       {JsonRecord::Read<ChatHistoryResponse>(body), ChatHistoryResponse::ReadAnswer(body)}) {
+    EXPECT_TRUE(read.success);
+    ASSERT_TRUE(read.data && read.data->messages && read.data->messages->size() == 1);
+    EXPECT_EQ(read.data->messages->front().id, "b");
+    EXPECT_EQ(read.data->messages->front().created_at, 2);
   }
 }

@@ -61,6 +61,16 @@ TEST_F(DriverVideo, FeedsAFrameToTheVideoElementAndSaysWhatThePlayerMadeOfIt) {
   EXPECT_EQ(
       Refused({{"cmd", "video"}, {"width", 640}, {"height", 360}, {"line_sizes", {640, 320, 300}}}),
       "the frame is refused: the V plane's line size 300 is below its width 320");
+  // A line size of 0 is a line size, not "the tight one".
+  EXPECT_EQ(
+      Refused({{"cmd", "video"}, {"width", 640}, {"height", 360}, {"line_sizes", {640, 0, 320}}}),
+      "the frame is refused: the U plane's line size 0 is below its width 320");
+  EXPECT_EQ(
+      Refused({{"cmd", "video"}, {"width", 640}, {"height", 360}, {"line_sizes", {0, 320, 320}}}),
+      "the frame is refused: the Y plane's line size 0 is below its width 640");
+  EXPECT_EQ(Refused({{"cmd", "video"}, {"width", 1}, {"height", 360}}),
+            "the frame is refused: the frame is 1 x 360 pixels; I420 needs a width and height of "
+            "at least 2 for its half-size chroma planes");
   EXPECT_EQ(Refused({{"cmd", "video"}, {"width", 640}, {"height", 360}, {"line_sizes", {640}}}),
             "\"line_sizes\" must be an array of three whole numbers");
   EXPECT_EQ(Refused({{"cmd", "video"}, {"width", 64}, {"height", 36}, {"pattern", "noise"}}),

@@ -1,8 +1,14 @@
 #include "platform/rtc/EngineVideo.h"
 
+#include "platform/log/Log.h"
 #include "platform/rtc/VideoWire.h"
 
 namespace platform::rtc {
+
+namespace {
+// Streams and reasons told at most; a service that makes up ids for ever cannot fill the log.
+constexpr size_t kMaxTold = 64;
+}  // namespace
 
 EngineVideo::EngineVideo(Deliver handOver, Listening listens)
     : deliver(std::move(handOver)), listening(std::move(listens)) {}
@@ -12,8 +18,17 @@ void EngineVideo::OnVideo(const std::string& frame) {
   if (!header || !listening(header->roomId)) {
     return;
   }
-  auto video = VideoWire::ReadFrame(frame, *header);
+  std::string why;
+  std::string geometry;
+  auto video = VideoWire::ReadFrame(frame, *header, &why, &geometry);
   if (!video) {
+    const std::string stream = "of " + header->userId + " in " + header->roomId;
+    if (told.size() < kMaxTold && told.insert(stream + '\n' + why).second) {
+      Log::Warning(
+          "Video frames {0} dropped: {1} (the first: {2}; the others are dropped "
+          "without a line)",
+          stream, why, geometry);
+    }
     return;
   }
   ++received;

@@ -1,6 +1,7 @@
 #include "platform/rtc/VideoWire.h"
 
 #include <cstring>
+#include <string>
 
 namespace platform::rtc {
 
@@ -102,7 +103,8 @@ std::string VideoWire::Resend(std::string_view frame, const Header& header,
   return out;
 }
 
-std::optional<VideoFrame> VideoWire::ReadFrame(std::string_view frame, const Header& header) {
+std::optional<VideoFrame> VideoWire::ReadFrame(std::string_view frame, const Header& header,
+                                               std::string* why, std::string* geometry) {
   size_t at = header.bodyOffset;
   VideoFrame video;
   video.width = GetInt(frame, at);
@@ -112,13 +114,25 @@ std::optional<VideoFrame> VideoWire::ReadFrame(std::string_view frame, const Hea
     video.lineSizes[i] = GetInt(frame, at + 12 + 4 * i);
   }
   at += kGeometryBytes;
+  const auto refuse = [&](const char* reason) -> std::optional<VideoFrame> {
+    if (why != nullptr) {
+      *why = reason;
+    }
+    if (geometry != nullptr) {
+      *geometry = std::to_string(video.width) + " x " + std::to_string(video.height) +
+                  ", line sizes " + std::to_string(video.lineSizes[0]) + ", " +
+                  std::to_string(video.lineSizes[1]) + ", " + std::to_string(video.lineSizes[2]) +
+                  ", " + std::to_string(frame.size() - at) + " bytes of planes";
+    }
+    return std::nullopt;
+  };
   if (!InRange(video.width) || !InRange(video.height) || !InRange(video.lineSizes[0]) ||
       !InRange(video.lineSizes[1]) || !InRange(video.lineSizes[2])) {
-    return std::nullopt;
+    return refuse(kOutOfRange);
   }
   const auto bytes = PlaneBytes(video.height, video.lineSizes);
   if (frame.size() - at != bytes[0] + bytes[1] + bytes[2]) {
-    return std::nullopt;
+    return refuse(kPlanesMismatch);
   }
   for (size_t i = 0; i < 3; ++i) {
     const auto* start = reinterpret_cast<const uint8_t*>(frame.data() + at);

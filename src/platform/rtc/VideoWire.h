@@ -37,7 +37,16 @@ class VideoWire {
   static std::optional<Header> ReadHeader(std::string_view frame);
   // The same frame with the sender replaced, the planes untouched.
   static std::string Resend(std::string_view frame, const Header& header, std::string_view userId);
-  static std::optional<VideoFrame> ReadFrame(std::string_view frame, const Header& header);
+  // None for a frame with a width, height or line size outside 1..kMaxSide, or planes that are
+  // not line size × rows long; then `why` (when given) says which of the two, in words that are
+  // the same for every such frame, and `geometry` the frame's figures as it gave them.
+  static std::optional<VideoFrame> ReadFrame(std::string_view frame, const Header& header,
+                                             std::string* why = nullptr,
+                                             std::string* geometry = nullptr);
+
+  static constexpr const char* kOutOfRange = "a width, height or line size outside 1..2560";
+  static constexpr const char* kPlanesMismatch = "planes that do not match line size x rows";
+  static_assert(kMaxSide == 2560, "kOutOfRange names the limit");
 };
 
 }  // namespace platform::rtc

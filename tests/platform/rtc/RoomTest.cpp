@@ -211,6 +211,8 @@ TEST_F(RoomFixture, TheServiceChecksEveryClaimOfTheTokenItself) {
       {"another room", Token("room-8", "raw"), "the room token is for another room or user"},
       {"another user", Token("room-7", "someone"), "the room token is for another room or user"},
       {"expired", Token("room-7", "raw", -10), "the room token has expired"},
+      {"signed with another key", Token("room-7", "raw", 3600, kApp, "not the service's key"),
+       "the room token is not valid"},
       {"all of it right", Token("room-7", "raw"), "\"joined\""},
   };
   for (const auto& c : cases) {
@@ -220,6 +222,30 @@ TEST_F(RoomFixture, TheServiceChecksEveryClaimOfTheTokenItself) {
     raw.connection.SendText(raw_peers::JoinFrame("room-7", "raw", c.token));
     EXPECT_TRUE(raw.WaitText(c.answer));
     EXPECT_EQ(server.PeerCount("room-7"), std::string(c.answer) == "\"joined\"" ? 1u : 0u);
+  }
+}
+
+// The service's own clock decides the expiry: a token is good until the second it names, and not
+// in that second.
+TEST_F(RoomFixture, TheServiceRefusesATokenFromTheSecondItExpires) {
+  constexpr int64_t kNow = 1'900'000'000;
+  platform::rtc::RoomServer clocked({kKey, kApp, [] { return kNow; }, {}});
+  ASSERT_TRUE(clocked.Start());
+  const struct {
+    int64_t exp;
+    const char* answer;
+  } cases[] = {
+      {kNow - 1, "the room token has expired"},
+      {kNow, "the room token has expired"},
+      {kNow + 1, "\"joined\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.exp);
+    raw_peers::RawClient raw(clocked.Url());
+    ASSERT_TRUE(raw.WaitOpen());
+    raw.connection.SendText(raw_peers::JoinFrame(
+        "room-7", "raw", platform::RoomToken::Sign({kApp, "room-7", "raw", c.exp}, kKey)));
+    EXPECT_TRUE(raw.WaitText(c.answer));
   }
 }
 

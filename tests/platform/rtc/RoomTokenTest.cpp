@@ -16,8 +16,13 @@ TEST(RoomToken, SignsTheClaimsAsCompactJsonInBase64UrlWithAHexMac) {
   EXPECT_EQ(RoomToken::Verify(token, "other key"), std::nullopt);
   // The same key bytes, the same claims: the same token.
   EXPECT_EQ(RoomToken::Sign(claims, "k"), token);
-  // {"app_id":"a","room_id":"r","user_id":"u","exp":1}
-  EXPECT_EQ(token.substr(0, dot).size() % 4 != 1, true);
+  // A known answer, worked out apart from this code: the compact JSON
+  // {"app_id":"a","room_id":"r","user_id":"u","exp":1} in base64url without its padding, and the
+  // HMAC-SHA256 of that text with the key "k" in lowercase hex. A member out of order, a space,
+  // padding, a MAC of other bytes or in capitals all break it.
+  EXPECT_EQ(RoomToken::Sign({"a", "r", "u", 1}, "k"),
+            "eyJhcHBfaWQiOiJhIiwicm9vbV9pZCI6InIiLCJ1c2VyX2lkIjoidSIsImV4cCI6MX0."
+            "7654fd6f271881e37badc8de526a0303a5abf3e94510c84bfc928f1100f7342a");
 }
 
 TEST(RoomToken, RefusesWhatIsNotATokenWithoutReadingPastIt) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "RawPeers.h"
 #include "RoomFixture.h"
 #include "platform/rtc/EngineVideo.h"
 #include "platform/rtc/RoomWire.h"
@@ -135,4 +136,49 @@ TEST(VideoWireTest, CarriesAFrameAndRefusesMalformedOnes) {
     const auto badHeader = VideoWire::ReadHeader(bad.bytes);
     EXPECT_FALSE(badHeader && VideoWire::ReadFrame(bad.bytes, *badHeader)) << bad.name;
   }
+}
+
+// A stream of frames the app cannot read (from a peer that sends what it likes; the service
+// forwards video as it comes) is told once per stream and reason, not once per frame.
+TEST_F(VideoTest, FramesDroppedFromTheRoomAreLoggedOncePerStreamAndReason) {
+  auto room = JoinedRoom();
+  room->SubscribeVideoFrame([this](const VideoFrameEvent& event) { frames.push_back(event); });
+  const auto good =
+      *VideoWire::Frame("room-7", "peer", *VideoTestPattern::Make("corners", 16, 8, 0, {16, 8, 8}));
+  const auto header = VideoWire::ReadHeader(good);
+  ASSERT_TRUE(header.has_value());
+  std::string tooWide = good;
+  // The width, little-endian, just past what the wire carries.
+  const auto width = static_cast<uint32_t>(VideoWire::kMaxSide + 1);
+  for (size_t i = 0; i < 4; ++i) {
+    tooWide[header->bodyOffset + i] = static_cast<char>((width >> (8 * i)) & 0xff);
+  }
+  const std::string shortPlanes = good.substr(0, good.size() - 1);
+
+  std::vector<std::unique_ptr<raw_peers::SyncPeer>> peers;
+  for (const char* user : {"one", "two"}) {
+    peers.push_back(std::make_unique<raw_peers::SyncPeer>(server.Port()));
+    ASSERT_TRUE(
+        peers.back()->SendText(raw_peers::JoinFrame("room-7", user, Token("room-7", user))));
+    ASSERT_NE(peers.back()->ReadText().find("\"joined\""), std::string::npos);
+  }
+  for (int i = 0; i < 3; ++i) {
+    for (auto& peer : peers) {
+      ASSERT_TRUE(peer->SendBinary(tooWide));
+      ASSERT_TRUE(peer->SendBinary(shortPlanes));
+    }
+  }
+  // A good frame after the bad ones: once it is here, every bad one has been read.
+  for (auto& peer : peers) {
+    ASSERT_TRUE(peer->SendBinary(good));
+  }
+  ASSERT_TRUE(StepUntil([&] { return frames.size() == 2; }));
+  for (const char* user : {"one", "two"}) {
+    SCOPED_TRACE(user);
+    const std::string stream = std::string("of ") + user + " in room-7";
+    EXPECT_EQ(log->Count(stream), 2u);
+    EXPECT_EQ(log->Count(stream + " dropped: a width, height or line size outside 1..2560"), 1u);
+    EXPECT_EQ(log->Count(stream + " dropped: planes that do not match line size x rows"), 1u);
+  }
+  EXPECT_EQ(log->Count("2561 x 8"), 2u) << "the first frame's geometry is told";
 }
