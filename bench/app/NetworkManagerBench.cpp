@@ -13,6 +13,7 @@
 #include "net/NetworkManager.h"
 #include "net/UserInfoResponse.h"
 #include "platform/engine/FrameLoop.h"
+#include "platform/engine/FramePacer.h"
 #include "platform/log/Logger.h"
 #include "support/MedianRatioReporter.h"
 
@@ -115,6 +116,33 @@ void BM_NetworkManagerGet(benchmark::State& state) {
 }
 BENCHMARK(BM_NetworkManagerGet)->Unit(benchmark::kMicrosecond)->Iterations(1000)->Repetitions(5);
 
+// The same GETs with the loop paced as the window paces it (platform::FramePacer): a frame every
+// 1/60 s when due, and between frames the loop sleeps on the main-thread queue, an answer
+// stepped as soon as it is posted.
+void BM_NetworkManagerGetPaced(benchmark::State& state) {
+  platform::Logger::Instance().SetStderrEnabled(false);
+  app::AppServices services(BenchSettings());
+  platform::FrameLoop& loop = services.Loop();
+  platform::FramePacer pacer(loop.Queue(), std::chrono::nanoseconds(16'666'667),
+                             [&loop](int64_t nanos) { loop.StepNanos(nanos); });
+  loop.StepNanos(pacer.BeginFrame());
+  app::NetworkManager& network = app::NetworkManager::Instance();
+  for (auto _ : state) {
+    auto task =
+        network.GetAsync<app::UserInfoResponse>("/api/auth/user/profile_by_token?user_id=7");
+    while (!task.IsSettled()) {
+      if (pacer.WaitOnce(services.Http().InFlight() > 0 ? kWatch : kNoWatch)) {
+        loop.StepNanos(pacer.BeginFrame());
+      }
+    }
+  }
+  state.counters["steps_between_frames"] = static_cast<double>(pacer.StepsBetweenFrames());
+}
+BENCHMARK(BM_NetworkManagerGetPaced)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1000)
+    ->Repetitions(5);
+
 // The platform client alone, driven the same way, to show what the app's layer adds.
 void BM_HttpClientGet(benchmark::State& state) {
   platform::FrameLoop loop;
@@ -163,6 +191,9 @@ int main(int argc, char** argv) {
       argc, argv,
       {{"BM_NetworkManagerGet", "BM_PlainCurlGet",
         "app layer / plain curl_easy_perform, medians of 1000 sequential GETs", " (target <= 1.1)"},
+       {"BM_NetworkManagerGetPaced", "BM_PlainCurlGet",
+        "app layer, loop paced as the window's / plain curl_easy_perform, same run",
+        " (target <= 1.1)"},
        {"BM_HttpClientGet", "BM_PlainCurlGet",
         "platform client / plain curl_easy_perform, same run", ""}});
 }

@@ -26,6 +26,8 @@
 #include "conversation/MainScene.h"
 #include "net/ChatHistoryResponse.h"
 #include "net/JsonRecord.h"
+#include "net/LoggedBody.h"
+#include "net/NetworkManager.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/log/Logger.h"
 #include "platform/paint/FramePainter.h"
@@ -81,13 +83,21 @@ size_t ResidentBytes() {
   return static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 
-const std::string& Answer(int count = kMessages) {
-  static std::map<int, std::string> answers;
-  auto it = answers.find(count);
-  if (it == answers.end()) {
-    it = answers.emplace(count, HistoryAnswer(count)).first;
+// The answer as the HTTP client hands it over, made once per length.
+const platform::HttpResponse& Response(int count) {
+  static std::map<int, platform::HttpResponse> responses;
+  auto it = responses.find(count);
+  if (it == responses.end()) {
+    platform::HttpResponse response;
+    response.status = 200;
+    response.body = HistoryAnswer(count);
+    it = responses.emplace(count, std::move(response)).first;
   }
   return it->second;
+}
+
+const std::string& Answer(int count = kMessages) {
+  return Response(count).body;
 }
 
 // The calling thread's CPU time, in seconds.
@@ -127,14 +137,33 @@ struct MainScreen {
   // One frame as the app runs it: the frame step, then the screen recorded and painted.
   void Frame() {
     services.Loop().Step(kFrame);
-    painter.PaintFrame();
+    Paint();
+  }
+  // Recorded and painted as on the app's GPU path (ScreenOutput::Draw): the 3D character is the
+  // compositor's, drawn on the GPU, so the painter leaves it out (the compositor itself is not
+  // here: its frame has rows of its own in bench_gpu).
+  bool Paint() {
+    return painter.Paint(
+        painter.Record(platform::FramePainter::ShownDocuments(), platform::Pictures::OnGpu));
   }
 
+  // The answer as the app's HTTP layer takes it on the main thread (logged, masked, read), then
+  // shown.
   void LoadHistory(int count = kMessages) {
-    auto read = app::ChatHistoryResponse::ReadAnswer(Answer(count));
+    auto read =
+        app::NetworkManager::Instance().HandleResponse<app::ChatHistoryResponse>(Response(count));
     home->ShowHistory(std::move(*read.data->messages));
     home->chatScrollView->LayoutRect();
     benchmark::DoNotOptimize(home->chatScrollView->VerticalScroller().HighValue());
+  }
+  // Frames until the list is whole and the bubbles it replaced are freed, as the app runs them
+  // after a long history arrives.
+  void LoadWholeHistory(int count = kMessages) {
+    LoadHistory(count);
+    while (home->chatScrollView->RowsToPrepend() > 0 ||
+           home->chatScrollView->GetDocument()->AwaitingRelease() > 0) {
+      Frame();
+    }
   }
 
   app::AppServices services;
@@ -153,34 +182,52 @@ BENCHMARK(BM_HistoryOf2000EndToEnd)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The frame in which a history of N arrives (answer read, bubbles made, laid out, recorded and
-// painted), main-thread CPU; then the frames of the smooth scroll to its end: the longest of them
-// and of the whole load, wall clock.
+// The frame in which a history of N arrives (answer logged and read by the HTTP layer, bubbles
+// made, laid out, recorded and painted), main-thread CPU; then the frames while it loads (the rest
+// of its bubbles made, the old ones freed) and of the smooth scroll to its end, at least 20: the
+// longest of them and of the whole load, wall clock and CPU, and how many frames the list took to
+// be whole.
 void BM_HistoryFrames(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   MainScreen screen;
   Answer(count);
   double longest = 0;
   double scrollLongest = 0;
+  double longestCpu = 0;
+  int wholeAfter = 0;
   for (auto _ : state) {
     const double cpu0 = ThreadSeconds();
     const auto wall0 = std::chrono::steady_clock::now();
     screen.LoadHistory(count);
-    screen.painter.PaintFrame();
+    screen.Paint();
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-    state.SetIterationTime(ThreadSeconds() - cpu0);
+    const double cpu = ThreadSeconds() - cpu0;
+    state.SetIterationTime(cpu);
     longest = std::max(longest, wall);
-    for (int f = 0; f < 20; ++f) {
+    longestCpu = std::max(longestCpu, cpu);
+    int frames = 0;
+    int whole = 0;
+    while (frames < 20 || screen.home->chatScrollView->RowsToPrepend() > 0) {
+      const double frameCpu0 = ThreadSeconds();
       const auto at = std::chrono::steady_clock::now();
       screen.Frame();
+      ++frames;
       scrollLongest =
           std::max(scrollLongest,
                    std::chrono::duration<double>(std::chrono::steady_clock::now() - at).count());
+      longestCpu = std::max(longestCpu, ThreadSeconds() - frameCpu0);
+      if (whole == 0 && screen.home->chatScrollView->RowsToPrepend() == 0) {
+        whole = frames;
+      }
     }
+    // Frames after the arrival one until the list was whole (1: the next frame's check).
+    wholeAfter = std::max(wholeAfter, whole);
   }
   state.counters["longest_load_frame_ms"] = std::max(longest, scrollLongest) * 1e3;
   state.counters["longest_scroll_frame_ms"] = scrollLongest * 1e3;
+  state.counters["longest_frame_cpu_ms"] = longestCpu * 1e3;
+  state.counters["frames_to_whole"] = wholeAfter;
 }
 BENCHMARK(BM_HistoryFrames)
     ->Arg(500)
@@ -189,6 +236,61 @@ BENCHMARK(BM_HistoryFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+
+// Where the frame in which a history of N arrives goes: the answer logged (masked, cut short) and
+// read, the old bubbles taken
+// out, the first share of the new ones made (masked, cleaned) with the transcript, styled and
+// laid out, recorded and painted; main-thread CPU of each, in ms.
+void BM_HistoryFrameParts(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  MainScreen screen;
+  Answer(count);
+  screen.LoadHistory(count);
+  screen.Paint();
+  double logged = 0;
+  double read = 0;
+  double clear = 0;
+  double make = 0;
+  double layout = 0;
+  double paint = 0;
+  platform::ScrollView& list = *screen.home->chatScrollView;
+  for (auto _ : state) {
+    // The list whole and the bubbles it replaced freed, as before an answer in the app.
+    while (list.RowsToPrepend() > 0 || list.GetDocument()->AwaitingRelease() > 0) {
+      screen.Frame();
+    }
+    double at = ThreadSeconds();
+    const auto lap = [&at](double& sum) {
+      const double now = ThreadSeconds();
+      sum += now - at;
+      at = now;
+    };
+    benchmark::DoNotOptimize(app::LoggedBody::OfSuccess(Answer(count)));
+    lap(logged);
+    auto answer = app::ChatHistoryResponse::ReadAnswer(Answer(count));
+    lap(read);
+    screen.home->chatScrollView->Clear();
+    lap(clear);
+    screen.home->ShowHistory(std::move(*answer.data->messages));
+    lap(make);
+    screen.home->chatScrollView->LayoutRect();
+    lap(layout);
+    screen.Paint();
+    lap(paint);
+  }
+  const double n = static_cast<double>(state.iterations()) / 1e3;
+  state.counters["logged_ms"] = logged / n;
+  state.counters["read_ms"] = read / n;
+  state.counters["clear_ms"] = clear / n;
+  state.counters["make_ms"] = make / n;
+  state.counters["layout_ms"] = layout / n;
+  state.counters["paint_ms"] = paint / n;
+}
+BENCHMARK(BM_HistoryFrameParts)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 // An idle frame of the screen with N bubbles, scrolled to the end: frame step, record, compare.
 void BM_IdleFrameWithBubbles(benchmark::State& state) {
@@ -288,7 +390,7 @@ BENCHMARK(BM_AnchorLayOut2000Bubbles)
 void BM_SubtitleOverAFullList(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   MainScreen screen;
-  screen.LoadHistory(count);
+  screen.LoadWholeHistory(count);
   int64_t at = 1800000000000;
   int n = 0;
   std::vector<std::string> subtitles;
@@ -303,7 +405,7 @@ void BM_SubtitleOverAFullList(benchmark::State& state) {
     screen.home->chatScrollView->LayoutRect();
     if (n % 512 == 0) {
       state.PauseTiming();
-      screen.LoadHistory(count);  // back to N
+      screen.LoadWholeHistory(count);  // back to N
       state.ResumeTiming();
     }
   }
@@ -322,7 +424,7 @@ void BM_InterruptionRebuildOver2000(benchmark::State& state) {
   MainScreen screen;
   for (auto _ : state) {
     state.PauseTiming();
-    screen.LoadHistory(count);
+    screen.LoadWholeHistory(count);
     // The interrupted reply is the newest agent entry: everything else is kept and rebuilt.
     const int64_t last = app::ChatHistoryManager::Instance().GetAllMessages().back().created_at;
     const std::string text = nlohmann::json{

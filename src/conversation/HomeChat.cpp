@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/AppServices.h"
 #include "conversation/ChatHistoryManager.h"
@@ -42,19 +43,27 @@ std::shared_ptr<platform::Label> Bubble(std::string text, bool isUser) {
   return bubble;
 }
 
-}  // namespace
-
-void Home::CreateMessageElement(const ChatMessage& message) {
+// The bubble of a transcript entry; none for one that shows nothing.
+std::shared_ptr<platform::Label> MessageBubble(const ChatMessage& message) {
   // Masked before it is cleaned: the cleaner's blanks could split a token into pieces too short
   // to be recognised.
-  const auto cleaned = StringCleaner::RemovePunctuation(
+  auto cleaned = StringCleaner::RemovePunctuation(
       message.message_content ? std::optional(SecretMask::Shown(*message.message_content))
                               : std::nullopt);
   if (!cleaned || platform::UnicodeText::IsNullOrWhiteSpace(*cleaned)) {
+    return nullptr;
+  }
+  return Bubble(std::move(*cleaned), message.isUser);
+}
+
+}  // namespace
+
+void Home::CreateMessageElement(const ChatMessage& message) {
+  if (chatScrollView == nullptr) {
     return;
   }
-  if (chatScrollView != nullptr) {
-    chatScrollView->Add(Bubble(*cleaned, message.isUser));
+  if (auto bubble = MessageBubble(message)) {
+    chatScrollView->Add(std::move(bubble));
   }
 }
 
@@ -81,14 +90,15 @@ platform::Routine Home::LoadChatHistoryRoutine() {
 
 void Home::ShowHistory(std::vector<ChatMessage> newestFirst) {
   Log::Info("获取聊天历史成功");
+  std::reverse(newestFirst.begin(), newestFirst.end());
+  auto messages = std::make_shared<const std::vector<ChatMessage>>(std::move(newestFirst));
   if (chatScrollView != nullptr) {
     chatScrollView->Clear();
+    // A long history is made a share a frame, the newest bubbles first.
+    chatScrollView->PrependOverPasses(
+        messages->size(), [messages](size_t i) { return MessageBubble((*messages)[i]); });
   }
-  std::reverse(newestFirst.begin(), newestFirst.end());
-  for (const ChatMessage& message : newestFirst) {
-    CreateMessageElement(message);
-  }
-  ChatHistoryManager::Instance().SetMessages(newestFirst);
+  ChatHistoryManager::Instance().SetMessages(*messages);
   ScheduleScrollToBottom();
 }
 

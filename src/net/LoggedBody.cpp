@@ -17,6 +17,11 @@ size_t CharacterBoundary(std::string_view text, size_t at) {
 }  // namespace
 
 std::string LoggedBody::Of(std::string_view body) {
+  // A long answer with nothing to mask (a history) is cut without being copied whole.
+  if (body.size() > kMaxBytes && !SecretMask::MayHoldSecrets(body)) {
+    return std::string(body.substr(0, CharacterBoundary(body, kMaxBytes))) + "…(已截断，共 " +
+           std::to_string(body.size()) + " 字节)";
+  }
   std::string masked = SecretMask::Apply(body);
   if (masked.size() <= kMaxBytes) {
     return masked;

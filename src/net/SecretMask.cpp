@@ -1,5 +1,6 @@
 #include "net/SecretMask.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <vector>
@@ -207,7 +208,82 @@ class Masker {
   std::vector<std::string> values;
 };
 
+char FoldCase(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether the letters of `folded` (lower case, no underscores) stand around text[at], which
+// holds its letter at `anchor`, as member names are compared: letter case aside, underscores
+// skipped.
+bool FoldedAround(std::string_view text, size_t at, std::string_view folded, size_t anchor) {
+  size_t i = at;
+  for (size_t k = anchor; k-- > 0;) {
+    do {
+      if (i == 0) {
+        return false;
+      }
+      --i;
+    } while (text[i] == '_');
+    if (FoldCase(text[i]) != folded[k]) {
+      return false;
+    }
+  }
+  i = at;
+  for (size_t k = anchor + 1; k < folded.size(); ++k) {
+    do {
+      if (++i >= text.size()) {
+        return false;
+      }
+    } while (text[i] == '_');
+    if (FoldCase(text[i]) != folded[k]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Whether `pass` holds at some place of `letter` in either case, found with memchr (a long
+// answer is looked through at memory speed).
+template <class Pass>
+bool AnyAt(std::string_view text, char letter, Pass pass) {
+  for (const char c : {letter, static_cast<char>(letter - 'a' + 'A')}) {
+    for (size_t at = text.find(c); at != std::string_view::npos; at = text.find(c, at + 1)) {
+      if (pass(at)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Without a backslash a member name is its bytes as they stand, so only a quote with a
+// backslash or a credential's name somewhere (every one holds the letters of "token" or is
+// "verificationcode"; each is looked for around its rarest letter), or "bearer ", can start
+// something to mask: text with none, as nearly every chat message and a history answer are,
+// goes out as it came, without the copying pass.
+bool NothingToMask(std::string_view text) {
+  const bool bearer = AnyAt(text, 'b', [text](size_t at) {
+    return text.size() - at >= kBearer.size() &&
+           std::equal(kBearer.begin() + 1, kBearer.end(), text.begin() + at + 1,
+                      [](char want, char got) { return want == FoldCase(got); });
+  });
+  if (bearer) {
+    return false;
+  }
+  if (text.find('"') == std::string_view::npos) {
+    return true;
+  }
+  return text.find('\\') == std::string_view::npos &&
+         !AnyAt(text, 'k', [text](size_t at) { return FoldedAround(text, at, "token", 2); }) &&
+         !AnyAt(text, 'f',
+                [text](size_t at) { return FoldedAround(text, at, "verificationcode", 4); });
+}
+
 }  // namespace
+
+bool SecretMask::MayHoldSecrets(std::string_view text) {
+  return !NothingToMask(text);
+}
 
 bool SecretMask::IsSecretMember(std::string_view member) {
   std::string folded;
@@ -225,6 +301,9 @@ bool SecretMask::IsSecretMember(std::string_view member) {
 }
 
 std::string SecretMask::Apply(std::string_view body) {
+  if (NothingToMask(body)) {
+    return std::string(body);
+  }
   Masker masker(body);
   std::string masked = masker.Run();
   if (masker.Values().empty()) {

@@ -21,6 +21,9 @@ class SecretMask {
   // and no piece of a secret in force (Logger::Redact). A token the agent repeats is not
   // meant for the person, and a screenshot must never carry one.
   static std::string Shown(std::string_view text);
+  // False when Apply would leave `text` as it is for certain, found in one quick look: no
+  // "bearer", and no credential member name (nor a backslash that could hide one).
+  static bool MayHoldSecrets(std::string_view text);
   // Whether `member` (decoded) names a credential, letter case and underscores aside.
   static bool IsSecretMember(std::string_view member);
 };

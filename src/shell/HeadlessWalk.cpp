@@ -3,9 +3,9 @@
 #include <chrono>
 #include <ostream>
 #include <random>
-#include <thread>
 
 #include "platform/engine/FrameLoop.h"
+#include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/Time.h"
 #include "platform/uitree/Element.h"
 #include "platform/uitree/UiInput.h"
@@ -17,6 +17,7 @@ namespace shell {
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
+constexpr std::chrono::milliseconds kNetworkWait{1};
 
 std::string NewPhoneNumber() {
   std::mt19937 random{std::random_device{}()};
@@ -42,8 +43,10 @@ bool HeadlessWalk::StepUntil(const std::function<bool()>& done, double seconds) 
       return true;
     }
     runtime.StepFrame(platform::Time::SecondsToFrameNanos(kFrame));
+    // Frames run on virtual time; while the network is busy the walk waits for it in real time,
+    // woken as soon as an answer is posted (at most kNetworkWait a frame, as before).
     if (!runtime.Idle()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      runtime.Loop().Queue().WaitForWork(kNetworkWait);
     }
   }
   return done();

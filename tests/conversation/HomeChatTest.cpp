@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -474,4 +475,34 @@ TEST_F(HomeChat, NoBubbleShowsASecretInForce) {
       EXPECT_EQ(bubble.text.find(piece), std::string::npos) << bubble.text;
     }
   }
+}
+
+// Longer than a frame's share of bubbles: the newest show first, the rest are made over the next
+// frames, and the list ends as one built in one go, at its end.
+TEST_F(HomeChat, ALongHistoryEndsAsAWholeBuildScrolledToItsEnd) {
+  constexpr int kCount = static_cast<int>(platform::ScrollView::kRowsPerPass) * 2 + 300;
+  std::vector<Entry> newestFirst;
+  std::vector<Bubble> whole;
+  for (int i = kCount - 1; i >= 0; --i) {
+    newestFirst.push_back({1000 + i, i % 2 == 0, i % 9 == 4 ? "。" : "第" + std::to_string(i)});
+  }
+  for (int i = 0; i < kCount; ++i) {
+    if (i % 9 != 4) {
+      whole.push_back({"第" + std::to_string(i), i % 2 == 0});
+    }
+  }
+  AnswerHistory(History(newestFirst));
+  OpenMain();
+  StartText();
+  ASSERT_TRUE(StepUntil([&] { return ui->Logs().Contains("获取聊天历史成功"); }));
+  EXPECT_EQ(Entries().size(), static_cast<size_t>(kCount)) << "the transcript is whole at once";
+  const std::vector<Bubble> first = Bubbles();
+  ASSERT_LT(first.size(), whole.size());
+  EXPECT_TRUE(std::equal(first.begin(), first.end(), whole.end() - first.size()))
+      << "the newest first";
+  ui->Step(30);  // the remaining shares and the smooth scroll
+  EXPECT_EQ(Bubbles(), whole);
+  platform::Scroller& scroller = home->chatScrollView->VerticalScroller();
+  EXPECT_GT(scroller.HighValue(), 0);
+  EXPECT_EQ(scroller.Value(), scroller.HighValue());
 }

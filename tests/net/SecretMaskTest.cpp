@@ -98,3 +98,32 @@ TEST(SecretMask, FoldsTheMemberNamesAndFollowsTheValuesFound) {
   EXPECT_TRUE(SecretMask::IsSecretMember("Access_Token"));
   EXPECT_FALSE(SecretMask::IsSecretMember("token_type"));
 }
+
+// Chat texts carry no quotes: only a "bearer" in any letter case can mask something there.
+// Quoted text without a backslash masks only where a credential's name stands in its letters
+// (case and underscores aside). Every near miss stays as it was.
+TEST(SecretMask, TextWithoutCredentialNamesOrBearerStaysAsItIs) {
+  struct Case {
+    std::string text;
+    std::string masked;
+    bool mayHold;  // what the quick look says
+  };
+  const Case cases[] = {
+      {R"({"messages":[{"id":"m1","message_content":"你好","created_at":1}]})",
+       R"({"messages":[{"id":"m1","message_content":"你好","created_at":1}]})", false},
+      {R"({"t_O_k_E_n":"abc","tok":"x"})", R"({"t_O_k_E_n":"***","tok":"x"})", true},
+      {R"({"Verification_Code":"1234"})", R"({"Verification_Code":"***"})", true},
+      {R"({"note":"tokens to"})", R"({"note":"tokens to"})", true},
+      {R"({"note":"a \"quote\""})", R"({"note":"a \"quote\""})", true},
+      {"你好，今天天气很不错", "你好，今天天气很不错", false},
+      {"bEaReR tok-123456 到了", "bEaReR *** 到了", true},
+      {"a bear, a beard, bearers", "a bear, a beard, bearers", false},
+      {"Bearer ", "Bearer ", true},
+      {"ends with b", "ends with b", false},
+      {"bbearer x1", "bbearer ***", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SecretMask::Apply(c.text), c.masked) << c.text;
+    EXPECT_EQ(SecretMask::MayHoldSecrets(c.text), c.mayHold) << c.text;
+  }
+}

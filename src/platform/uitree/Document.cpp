@@ -192,6 +192,27 @@ void Document::ElementDetached(Element& element) {
   }
 }
 
+void Document::ReleaseLater(std::vector<std::shared_ptr<Element>> elements) {
+  if (released.empty()) {
+    released = std::move(elements);
+    releasedUpTo = 0;
+    return;
+  }
+  released.insert(released.end(), std::make_move_iterator(elements.begin()),
+                  std::make_move_iterator(elements.end()));
+}
+
+void Document::ReleaseSome() {
+  const size_t end = std::min(released.size(), releasedUpTo + kReleasedPerPass);
+  for (; releasedUpTo < end; ++releasedUpTo) {
+    released[releasedUpTo].reset();
+  }
+  if (releasedUpTo == released.size()) {
+    released.clear();
+    releasedUpTo = 0;
+  }
+}
+
 void Document::PseudoStateChanged(Element& element, PseudoState state) {
   PseudoStates onSubjects = StyleResolver::BuiltInSheet().SubjectStates();
   PseudoStates onAncestors = StyleResolver::BuiltInSheet().AncestorStates();

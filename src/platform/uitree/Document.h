@@ -96,6 +96,12 @@ class Document {
   // change of its pseudo-state can change, as far as the sheets ask for that state.
   void QueueStyle(Element& element);
   void ElementDetached(Element& element);
+  // Keeps elements taken out of the tree (a cleared list) until the scheduler's coming passes
+  // free them, kReleasedPerPass a pass, oldest first; the document frees the rest when it goes.
+  static constexpr size_t kReleasedPerPass = 2000;
+  void ReleaseLater(std::vector<std::shared_ptr<Element>> elements);
+  void ReleaseSome();
+  size_t AwaitingRelease() const { return released.size() - releasedUpTo; }
   void PseudoStateChanged(Element& element, PseudoState state);
 
  private:
@@ -120,6 +126,9 @@ class Document {
   std::vector<Element*> pressed;
   uint64_t loopId = 0;
   std::vector<uint64_t> hookIds;
+  // Last, so that it goes first: what it frees no longer refers to the document.
+  std::vector<std::shared_ptr<Element>> released;
+  size_t releasedUpTo = 0;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include "platform/engine/FrameLoop.h"
 #include "platform/log/Log.h"
+#include "platform/uitree/Document.h"
 #include "platform/uitree/Element.h"
 
 namespace platform {
@@ -29,6 +30,7 @@ void DocumentScheduler::Add(const std::shared_ptr<ScheduledItem>& item) {
 }
 
 void DocumentScheduler::RunPass(int64_t nowNanos) {
+  document.ReleaseSome();
   inPass = true;
   passNanos = nowNanos;
   const std::vector<std::shared_ptr<ScheduledItem>> snapshot = items;

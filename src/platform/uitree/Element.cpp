@@ -141,10 +141,69 @@ void Element::RemoveFromHierarchy() {
   }
 }
 
+void Element::InsertRange(size_t index, std::vector<std::shared_ptr<Element>> list) {
+  Element& container = ContentContainer();
+  // Each row is taken as it is checked, so that one listed twice is seen the second time.
+  size_t taken = 0;
+  while (taken < list.size()) {
+    Element* e = list[taken].get();
+    if (e == nullptr || e->parent != nullptr || e == &container || e->IsAncestorOf(container)) {
+      break;
+    }
+    e->parent = &container;
+    ++taken;
+  }
+  if (taken < list.size()) {
+    for (size_t i = 0; i < taken; ++i) {
+      list[i]->parent = nullptr;
+    }
+    // Rows that move from elsewhere take the general path, one by one.
+    for (auto& child : list) {
+      Element* added = child.get();
+      container.InsertInHierarchy(index, std::move(child));
+      if (added != nullptr && added->parent == &container) {
+        index = added->indexInParent + 1;
+      }
+    }
+    return;
+  }
+  index = std::min(index, container.children.size());
+  for (const auto& child : list) {
+    child->MarkLayoutDirty();
+  }
+  const auto at = container.children.begin() + static_cast<std::ptrdiff_t>(index);
+  container.children.insert(at, std::make_move_iterator(list.begin()),
+                            std::make_move_iterator(list.end()));
+  container.Renumber(index);
+  container.layout.line.Invalidate(static_cast<uint32_t>(index));
+  container.MarkLayoutDirty();
+  if (container.document != nullptr) {
+    for (size_t i = index; i < index + list.size(); ++i) {
+      container.children[i]->Attach(container.document);
+    }
+  }
+}
+
 void Element::Clear() {
   Element& container = ContentContainer();
-  while (!container.children.empty()) {
-    container.RemoveFromParentAt(container.children.size() - 1);
+  if (container.children.empty()) {
+    return;
+  }
+  std::vector<std::shared_ptr<Element>> removed;
+  removed.swap(container.children);
+  // Last first, as removing them one by one did.
+  for (auto it = removed.rbegin(); it != removed.rend(); ++it) {
+    Element& child = **it;
+    if (child.document != nullptr) {
+      child.Detach();
+    }
+    child.parent = nullptr;
+    child.indexInParent = 0;
+  }
+  container.layout.line.Invalidate(0);
+  container.MarkLayoutDirty();
+  if (container.document != nullptr) {
+    container.document->ReleaseLater(std::move(removed));
   }
 }
 

@@ -60,11 +60,17 @@ class Element : public std::enable_shared_from_this<Element> {
     return child;
   }
   void Insert(size_t index, std::shared_ptr<Element> child);
+  // Puts `list` at `index`, in its order, as that many Inserts would, renumbering the siblings
+  // once: a long run put at the start of a list costs the length of the list once, not per row.
+  void InsertRange(size_t index, std::vector<std::shared_ptr<Element>> list);
   // Does nothing when `child` is not a child of the content container.
   void Remove(Element& child);
   void RemoveAt(size_t index);
   void RemoveFromHierarchy();
-  void Clear();
+  // Takes every child out at once. In a document the removed elements are freed a share at a
+  // time over its next scheduler passes, so clearing a long list does not cost its frame the
+  // freeing of every row (Document::ReleaseLater).
+  virtual void Clear();
   // Moves this element after (in front of) all its siblings, or before them.
   void BringToFront();
   void SendToBack();

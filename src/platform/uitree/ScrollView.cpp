@@ -1,6 +1,10 @@
 #include "platform/uitree/ScrollView.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "platform/uitree/ElementScheduler.h"
 
 namespace platform {
 
@@ -28,6 +32,82 @@ void ScrollView::ScrollTo(Element& element) {
   } else if (top + box.height > value + viewportHeight) {
     scroller.SetValue(top + box.height - viewportHeight);
   }
+}
+
+void ScrollView::PrependOverPasses(size_t count, RowMaker make) {
+  // An earlier run is finished first: its rows go between these and the list's.
+  while (pending.left > 0) {
+    PrependShare();
+  }
+  pending = Pending{count, std::move(make), ++runs, true};
+  if (GetDocument() == nullptr) {
+    while (pending.left > 0) {
+      PrependShare();
+    }
+  } else {
+    PrependShare();
+  }
+  if (pending.left > 0) {
+    SchedulePass();
+  } else {
+    pending = Pending{};
+  }
+}
+
+void ScrollView::PrependShare() {
+  // What shows stays in place: the scroll value moves by what the first row shown moves. (The
+  // layout right after the insertion looks at the old offset, which now falls on other rows;
+  // what it corrects there is above that row and counted in its move.)
+  const auto& rowsNow = content->HierarchyChildren();
+  Element* shown = nullptr;
+  float shownTop = 0;
+  float value = 0;
+  if (GetDocument() != nullptr && !rowsNow.empty()) {
+    const size_t first = std::min(ChildrenInView(0).first, rowsNow.size() - 1);
+    shown = rowsNow[first].get();
+    shownTop = shown->Layout().rect.y;
+    value = scroller.Value();
+  }
+  const size_t end = pending.left;
+  const size_t begin = end - std::min(end, kRowsPerPass);
+  std::vector<std::shared_ptr<Element>> rows;
+  rows.reserve(end - begin);
+  for (size_t i = begin; i < end; ++i) {
+    if (auto row = pending.make(i)) {
+      rows.push_back(std::move(row));
+    }
+  }
+  pending.left = begin;
+  content->InsertRange(0, std::move(rows));
+  if (shown != nullptr) {
+    scroller.SetValue(value + shown->LayoutRect().y - shownTop);
+  }
+}
+
+void ScrollView::SchedulePass() {
+  Schedule().Execute([this, run = pending.run] { PrependPass(run); }, 1);
+}
+
+void ScrollView::PrependPass(uint64_t run) {
+  if (run != pending.run || pending.left == 0) {
+    return;
+  }
+  // The share of the call's own frame has been made.
+  if (std::exchange(pending.madeThisFrame, false)) {
+    SchedulePass();
+    return;
+  }
+  PrependShare();
+  if (pending.left > 0) {
+    SchedulePass();
+  } else {
+    pending = Pending{};
+  }
+}
+
+void ScrollView::Clear() {
+  pending = Pending{};
+  Element::Clear();
 }
 
 }  // namespace platform

@@ -14,10 +14,12 @@
 #include "platform/audio/HeadlessCapture.h"
 #include "platform/audio/HeadlessPlayback.h"
 #include "platform/engine/FrameLoop.h"
+#include "platform/engine/FramePacer.h"
 #include "platform/engine/Time.h"
 #include "platform/gpu/FrameCompositor.h"
 #include "platform/gpu/SdlGlContext.h"
 #include "platform/log/Log.h"
+#include "platform/net/HttpClient.h"
 #include "platform/os/OsServices.h"
 #include "platform/paint/ElementSurface.h"
 #include "platform/paint/FramePainter.h"
@@ -36,6 +38,9 @@ namespace shell {
 namespace {
 
 constexpr int64_t kFrameNanos = 1'000'000'000 / 60;
+// While a request is in flight the loop watches for its answer this long before it sleeps: a
+// sleeping thread wakes tens of microseconds late (1.8 % of a frame at most; never when idle).
+constexpr std::chrono::nanoseconds kWatchInFlight = std::chrono::microseconds(300);
 
 // Device pixels per logical pixel for a display, in halves, so that 96 dpi is 1.
 float DisplayDensity(int display) {
@@ -400,23 +405,18 @@ void DesktopWindow::FirstPresent() {
 }
 
 int DesktopWindow::Run() {
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  while (true) {
-    const auto now = Clock::now();
-    // A stall (a dragged window, a debugger) counts as a quarter second at most.
-    const int64_t delta = std::clamp<int64_t>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(now - last).count(), 1, 250'000'000);
-    last = now;
-    if (!RunFrame(delta)) {
-      return 0;
-    }
-    const auto next = now + std::chrono::nanoseconds(kFrameNanos);
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now());
-    if (left.count() > 0) {
-      SDL_Delay(static_cast<uint32_t>(left.count()));
-    }
+  // Between frames the loop sleeps on the main-thread queue: an answer that arrives is handled
+  // at once, in a step of its own, and shows with the next frame.
+  platform::FramePacer pacer(runtime.Loop().Queue(), std::chrono::nanoseconds(kFrameNanos),
+                             [this](int64_t nanos) { runtime.Loop().StepNanos(nanos); });
+  const auto watch = [] {
+    return app::AppServices::Current().Http().InFlight() > 0 ? kWatchInFlight
+                                                             : std::chrono::nanoseconds::zero();
+  };
+  while (RunFrame(pacer.BeginFrame())) {
+    pacer.WaitForNextFrame(watch);
   }
+  return 0;
 }
 
 }  // namespace shell

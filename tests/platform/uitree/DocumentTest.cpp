@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/log/CaptureLogSink.h"
 #include "platform/log/Logger.h"
@@ -149,4 +152,67 @@ TEST(DocumentWithoutLoop, SaysThatItGetsNoFramePasses) {
   Document early("early.xml");
   EXPECT_TRUE(capture->Contains("UI document early.xml was made with no frame loop"));
   Logger::Instance().RemoveSink(capture);
+}
+
+// A run inserted at once ends as the same rows inserted one by one: fresh rows, a row moved from
+// the same list or another, one listed twice, a null.
+TEST(ElementInsertRange, EndsAsInsertingTheRowsOneByOne) {
+  const auto names = [](const Element& list) {
+    std::string seen;
+    for (const auto& child : list.Children()) {
+      seen += child->Name() + " ";
+    }
+    return seen;
+  };
+  struct Case {
+    const char* what;
+    std::vector<int> run;  // indices into the rows; -1: null
+    size_t at;
+  };
+  const Case cases[] = {
+      {"fresh rows at the start", {3, 4}, 0},
+      {"fresh rows past the end", {3, 4}, 99},
+      {"a row of the list moved", {3, 1, 4}, 0},
+      {"a row listed twice", {3, 3, 4}, 1},
+      {"a row from another list and a null", {5, -1, 4}, 2},
+  };
+  for (const Case& c : cases) {
+    std::string result[2];
+    for (const bool atOnce : {false, true}) {
+      UiHarness ui;
+      Document& document = ui.NewDocument();
+      auto list = document.Root().Add(std::make_shared<Element>());
+      auto other = document.Root().Add(std::make_shared<Element>());
+      std::vector<std::shared_ptr<Element>> rows;
+      for (int i = 0; i < 6; ++i) {
+        rows.push_back(std::make_shared<Label>("row"));
+        rows.back()->SetName("r" + std::to_string(i));
+      }
+      for (int i = 0; i < 3; ++i) {
+        list->Add(rows[i]);
+      }
+      other->Add(rows[5]);
+      std::vector<std::shared_ptr<Element>> run;
+      for (int i : c.run) {
+        run.push_back(i < 0 ? nullptr : rows[i]);
+      }
+      if (atOnce) {
+        list->InsertRange(c.at, run);
+      } else {
+        size_t at = c.at;
+        for (const auto& row : run) {
+          list->Insert(at, row);
+          if (row && row->Parent() == list.get()) {
+            at = row->IndexInParent() + 1;
+          }
+        }
+      }
+      result[atOnce] = names(*list) + "| " + names(*other);
+      for (size_t i = 0; i < list->ChildCount(); ++i) {
+        EXPECT_EQ(list->ChildAt(i)->IndexInParent(), i) << c.what;
+        EXPECT_EQ(list->ChildAt(i)->GetDocument(), &document) << c.what;
+      }
+    }
+    EXPECT_EQ(result[1], result[0]) << c.what;
+  }
 }

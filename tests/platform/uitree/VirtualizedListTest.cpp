@@ -202,3 +202,141 @@ TEST(VirtualizedList, ATextChangeOffScreenChangesTheEstimatedHeight) {
   list.ScrollToEnd();
   ExpectShownAsFull(list, 360);
 }
+
+namespace {
+
+// Rows for ScrollView::PrependOverPasses, classed as List::Append classes the same positions
+// when no row is left out; with `gaps`, every seventh row shows nothing.
+ScrollView::RowMaker Rows(bool gaps = false) {
+  return [gaps](size_t i) -> std::shared_ptr<Element> {
+    if (gaps && i % 7 == 3) {
+      return nullptr;
+    }
+    auto bubble = std::make_shared<Label>(Text(static_cast<int>(i)));
+    bubble->AddClass("bubble");
+    if (i % 2 == 0) {
+      bubble->AddClass("self");
+    }
+    return bubble;
+  };
+}
+
+std::vector<std::string> Texts(List& list) {
+  std::vector<std::string> texts;
+  for (size_t i = 0; i < list.Count(); ++i) {
+    texts.push_back(static_cast<Label&>(list.Bubble(i)).Text());
+  }
+  return texts;
+}
+
+// The scheduler's pass of one 60 Hz frame.
+void Pass(List& list) {
+  static int64_t at = 0;
+  at += 16'666'667;
+  list.document.RefreshLayout();
+  list.document.Scheduler().RunPass(at);
+}
+
+constexpr size_t kShare = ScrollView::kRowsPerPass;
+
+}  // namespace
+
+TEST(VirtualizedList, RowsPrependedOverPassesEndAsTheWholeRunAddedAtOnce) {
+  constexpr size_t kRows = 2 * kShare + 500;  // even: the old rows keep their classes' parity
+  List list(3, true);
+  list.ScrollToEnd();
+  list.view->PrependOverPasses(kRows, Rows());
+  // The last share at once, before the rows that were there.
+  ASSERT_EQ(list.Count(), 3 + kShare);
+  EXPECT_EQ(static_cast<Label&>(list.Bubble(0)).Text(), Text(static_cast<int>(kRows - kShare)));
+  EXPECT_EQ(static_cast<Label&>(list.Bubble(kShare)).Text(), Text(0));
+  Pass(list);
+  EXPECT_EQ(list.view->RowsToPrepend(), kRows - kShare) << "the call's own frame had its share";
+  list.Append("added meanwhile");
+  list.ScrollToEnd();
+  int passes = 0;
+  while (list.view->RowsToPrepend() > 0 && passes < 10) {
+    Pass(list);
+    ++passes;
+    // Held at its end, the list stays there while rows are added above.
+    Scroller& s = list.view->VerticalScroller();
+    const UiRect last = list.Bubble(list.Count() - 1).WorldBound();
+    EXPECT_FLOAT_EQ(s.Value(), s.HighValue()) << "pass " << passes;
+    EXPECT_FLOAT_EQ(last.y + last.height, list.ViewportBottom()) << "pass " << passes;
+  }
+  EXPECT_EQ(passes, 2);
+  std::vector<std::string> whole;
+  for (size_t i = 0; i < kRows; ++i) {
+    whole.push_back(Text(static_cast<int>(i)));
+  }
+  whole.insert(whole.end(), {Text(0), Text(1), Text(2), "added meanwhile"});
+  EXPECT_EQ(Texts(list), whole);
+  ExpectShownAsFull(list, 360);
+  list.view->VerticalScroller().SetValue(0);
+  ExpectShownAsFull(list, 360);
+}
+
+TEST(VirtualizedList, WhatShowsStaysInPlaceWhileRowsAreAddedAbove) {
+  List list(300, true);
+  list.ScrollToEnd();
+  Scroller& s = list.view->VerticalScroller();
+  s.SetValue(s.HighValue() / 2);
+  list.document.RefreshLayout();
+  const std::vector<size_t> shown = list.Shown();
+  ASSERT_FALSE(shown.empty());
+  Element* watched = &list.Bubble(shown.front());
+  const float top = watched->WorldBound().y;
+  list.view->PrependOverPasses(kShare + 100, Rows(true));
+  // Sums of thousands of heights: a few hundredths of a pixel apart at most.
+  EXPECT_NEAR(watched->WorldBound().y, top, 0.1f) << "the call's share";
+  Pass(list);
+  Pass(list);
+  EXPECT_EQ(list.view->RowsToPrepend(), 0u);
+  EXPECT_NEAR(watched->WorldBound().y, top, 0.1f) << "a later share";
+  // Rows that show nothing are left out.
+  const size_t made = kShare + 100 - (kShare + 100 + 3) / 7;
+  EXPECT_EQ(list.Count(), 300 + made);
+  EXPECT_EQ(static_cast<Label&>(list.Bubble(3)).Text(), Text(4));
+}
+
+TEST(VirtualizedList, ClearingDropsTheRowsNotMadeYetAndFreesTheOldOnesOverPasses) {
+  List list(0, true);
+  list.view->PrependOverPasses(3 * kShare, Rows());
+  std::vector<std::weak_ptr<Element>> old;
+  for (const auto& row : list.view->Children()) {
+    old.push_back(row);
+  }
+  list.view->Clear();
+  EXPECT_EQ(list.Count(), 0u);
+  EXPECT_EQ(list.view->RowsToPrepend(), 0u);
+  for (const auto& row : old) {
+    ASSERT_FALSE(row.expired());
+    EXPECT_EQ(row.lock()->Parent(), nullptr);
+    EXPECT_EQ(row.lock()->GetDocument(), nullptr);
+  }
+  list.Append("after the clear");
+  for (int pass = 0; pass < 3; ++pass) {
+    Pass(list);
+  }
+  EXPECT_EQ(Texts(list), std::vector<std::string>{"after the clear"})
+      << "no pass of the dropped run adds rows";
+  for (const auto& row : old) {
+    EXPECT_TRUE(row.expired());
+  }
+}
+
+TEST(VirtualizedList, AClearedLongListIsFreedAShareAPassAndAllWithItsDocument) {
+  std::vector<std::weak_ptr<Element>> old;
+  {
+    List list(Document::kReleasedPerPass + 10, true);
+    for (const auto& row : list.view->Children()) {
+      old.push_back(row);
+    }
+    list.view->Clear();
+    Pass(list);
+    EXPECT_TRUE(old.front().expired()) << "the first share";
+    EXPECT_FALSE(old.back().expired());
+    EXPECT_EQ(list.document.AwaitingRelease(), 10u);
+  }
+  EXPECT_TRUE(old.back().expired()) << "the rest with the document";
+}
