@@ -57,13 +57,13 @@ DriverChat::Json DriverChat::Say(AppRuntime& runtime, const DriverFields& fields
   fields.Allow({"text"});
   const std::string text = fields.String("text");
   OpenHome(runtime);
-  const size_t before = platform::rtc::SendJournal::Entries().size();
+  const uint64_t before = platform::rtc::SendJournal::Recorded();
   // As a person does it: the field focused, the text typed, the send button tapped.
   DriverActions::Focus(DriverFields(Json{{"cmd", "focus"}, {"name", "inputField"}}));
   DriverActions::Type(DriverFields(Json{{"cmd", "type"}, {"name", "inputField"}, {"text", text}}));
   DriverActions::Tap(DriverFields(Json{{"cmd", "tap"}, {"name", "input_clear"}}));
   const auto& journal = platform::rtc::SendJournal::Entries();
-  if (journal.size() == before) {
+  if (platform::rtc::SendJournal::Recorded() == before) {
     return Json{{"sent", nullptr}, {"result", nullptr}};
   }
   return Json{{"sent", journal.back().text}, {"result", journal.back().result}};

@@ -9,7 +9,8 @@ namespace {
 // Kept by the frame loop the rooms send on: a new launch starts with an empty journal and its
 // message ids from 0 again.
 struct LoopJournal {
-  std::vector<SendJournal::Entry> entries;
+  std::deque<SendJournal::Entry> entries;
+  uint64_t recorded = 0;
   int64_t nextMessageId = 0;
 };
 
@@ -17,26 +18,29 @@ LoopJournal& Journal() {
   return FrameLoop::Current().Slots().Get<LoopJournal>();
 }
 
-const std::vector<SendJournal::Entry> kNoEntries;
+const std::deque<SendJournal::Entry> kNoEntries;
 
 }  // namespace
 
 void SendJournal::Record(std::string text, int64_t result) {
-  Journal().entries.push_back({std::move(text), result});
+  LoopJournal& journal = Journal();
+  journal.entries.push_back({std::move(text), result});
+  ++journal.recorded;
+  if (journal.entries.size() > kKept) {
+    journal.entries.pop_front();
+  }
 }
 
 int64_t SendJournal::NewMessageId() {
   return Journal().nextMessageId++;
 }
 
-const std::vector<SendJournal::Entry>& SendJournal::Entries() {
+const std::deque<SendJournal::Entry>& SendJournal::Entries() {
   return FrameLoop::HasCurrent() ? Journal().entries : kNoEntries;
 }
 
-void SendJournal::Clear() {
-  if (FrameLoop::HasCurrent()) {
-    Journal().entries.clear();
-  }
+uint64_t SendJournal::Recorded() {
+  return FrameLoop::HasCurrent() ? Journal().recorded : 0;
 }
 
 }  // namespace platform::rtc

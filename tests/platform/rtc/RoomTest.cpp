@@ -1,3 +1,5 @@
+#include <string>
+
 #include "RawPeers.h"
 #include "RoomFixture.h"
 #include "platform/audio/SpeechLikeAudio.h"
@@ -58,6 +60,20 @@ TEST_F(RoomFixture, OperationsGiveTheResultsCallersRelyOn) {
   EXPECT_EQ(Engine::Current(), nullptr);
   EXPECT_EQ(second.Create(kApp, {}), 0) << "after a release another engine may be made";
   second.Release();
+}
+
+// A long conversation keeps only the newest sends, and still counts them all.
+TEST_F(RoomFixture, TheSendJournalKeepsTheNewestAndCountsEveryOne) {
+  const uint64_t before = SendJournal::Recorded();
+  const size_t total = SendJournal::kKept + 10;
+  for (size_t i = 0; i < total; ++i) {
+    SendJournal::Record(std::to_string(i), static_cast<int64_t>(i));
+  }
+  const auto& journal = SendJournal::Entries();
+  ASSERT_EQ(journal.size(), SendJournal::kKept);
+  EXPECT_EQ(journal.front().text, std::to_string(total - SendJournal::kKept));
+  EXPECT_EQ(journal.back().text, std::to_string(total - 1));
+  EXPECT_EQ(SendJournal::Recorded(), before + total);
 }
 
 TEST_F(RoomFixture, OneJoinGivesExactlyOneLeftEventOnTheNextFrame) {
