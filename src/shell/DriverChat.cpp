@@ -36,7 +36,8 @@ DriverChat::Json DriverChat::Bubbles(AppRuntime& runtime, const DriverFields& fi
                              {"classes", bubble->Classes()}});
     }
   }
-  return Json{{"bubbles", std::move(bubbles)}};
+  const bool whole = home.chatScrollView == nullptr || home.chatScrollView->RowsToPrepend() == 0;
+  return Json{{"bubbles", std::move(bubbles)}, {"complete", whole}};
 }
 
 DriverChat::Json DriverChat::Transcript(const DriverFields& fields) {

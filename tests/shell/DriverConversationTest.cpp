@@ -83,7 +83,9 @@ TEST_F(DriverConversation, TheLocalAgentHoldsAConversationInTextAndVoice) {
   EXPECT_EQ(said["sent"], R"({"msg_type":"text_chat","content":"你叫什么名字？"})");
   EXPECT_GE(said["result"].get<int64_t>(), 0);
   UntilLogAfter(mark, "智能体回复完成。");
-  Json bubbles = Ok({{"cmd", "bubbles"}})["bubbles"];
+  const Json listed = Ok({{"cmd", "bubbles"}});
+  EXPECT_EQ(listed["complete"], true);
+  Json bubbles = listed["bubbles"];
   ASSERT_GE(bubbles.size(), 3u);
   const size_t asked = bubbles.size() - 3;
   EXPECT_EQ(bubbles[asked]["text"], "你叫什么名字？");
