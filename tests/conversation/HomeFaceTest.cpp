@@ -37,6 +37,9 @@ class HomeFace : public HomeFixture {
     OpenMain(onboarding ? 0 : 1);
     StartVoice();
     ASSERT_TRUE(agentJoined);
+    // The app's join may still be on its way to the service (the screen tells the backend as soon
+    // as it asked to join): audio the agent sends before it arrives reaches no one.
+    ASSERT_TRUE(StepUntil([&] { return rooms.PeerCount(home->currentRoomId) == 2; }));
   }
   // `seconds` of a tone from the agent, sent at once.
   void AgentSays(double seconds) {
