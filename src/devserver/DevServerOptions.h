@@ -49,7 +49,7 @@ struct DevServerOptions {
   std::shared_ptr<const Clock> clock;
   // Stands in for sending the SMS. Called on a listener thread after the code is stored, besides
   // the line "SMS code for <phone>: <code>" in the server's own log. The phone number is as the
-  // request gave it: print it through LogText::Escaped.
+  // request gave it: print it through platform::ControlEscape with its backslashes doubled.
   std::function<void(const std::string& phoneNumber, const std::string& code)> onSmsCode;
 
   // The server's own log, which alone receives the lines that carry an SMS code; every other

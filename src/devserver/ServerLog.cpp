@@ -8,8 +8,8 @@
 #include <stdexcept>
 
 #include "devserver/IsoTime.h"
-#include "devserver/LogText.h"
 #include "devserver/PrivateFile.h"
+#include "platform/log/ControlEscape.h"
 #include "platform/log/Logger.h"
 
 namespace devserver {
@@ -32,7 +32,8 @@ ServerLog::~ServerLog() {
 }
 
 void ServerLog::Write(platform::LogLevel level, const std::string& text, bool toProcessLog) {
-  const std::string escaped = LogText::Escaped(text);
+  const std::string escaped =
+      platform::ControlEscape::Apply(text, platform::ControlEscape::Backslash::Doubled);
   if (toProcessLog) {
     platform::Logger::Instance().Write(level, escaped);
   }

@@ -9,12 +9,12 @@
 #include "app/CredentialStore.h"
 #include "devserver/DevServer.h"
 #include "devserver/FunctionClock.h"
-#include "devserver/LogText.h"
 #include "devserver/agent/ModelConfiguration.h"
 #include "devserver/agent/RoomAgents.h"
 #include "platform/audio/HeadlessPlayback.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/log/CaptureLogSink.h"
+#include "platform/log/ControlEscape.h"
 #include "platform/log/FileLogSink.h"
 #include "platform/log/Log.h"
 #include "platform/log/Logger.h"
@@ -157,8 +157,11 @@ bool AppRuntime::Start(std::string* error) {
     // The code is the SMS: it shows on the terminal, the stand-in for the phone's messages, and
     // never in the app's log.
     options.onSmsCode = [this](const std::string& phone, const std::string& code) {
-      std::fprintf(stderr, "SMS code for %s: %s\n", devserver::LogText::Escaped(phone).c_str(),
-                   code.c_str());
+      std::fprintf(
+          stderr, "SMS code for %s: %s\n",
+          platform::ControlEscape::Apply(phone, platform::ControlEscape::Backslash::Doubled)
+              .c_str(),
+          code.c_str());
       std::lock_guard lock(smsMutex);
       smsCodes.emplace_back(phone, code);
     };

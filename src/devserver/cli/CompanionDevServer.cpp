@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "devserver/DevServer.h"
-#include "devserver/LogText.h"
 #include "devserver/agent/ModelConfiguration.h"
 #include "devserver/agent/RoomAgents.h"
+#include "platform/log/ControlEscape.h"
 #include "platform/log/Logger.h"
 #include "platform/rtc/RoomServer.h"
 
@@ -127,7 +127,10 @@ int main(int argc, char** argv) {
   options.databasePath = arguments.database;
   options.invitationCodes = arguments.invitationCodes;
   options.onSmsCode = [](const std::string& phone, const std::string& code) {
-    std::printf("SMS code for %s: %s\n", devserver::LogText::Escaped(phone).c_str(), code.c_str());
+    std::printf(
+        "SMS code for %s: %s\n",
+        platform::ControlEscape::Apply(phone, platform::ControlEscape::Backslash::Doubled).c_str(),
+        code.c_str());
   };
   options.log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
   // The server's own log already carries every line; the process log would repeat them.

@@ -19,10 +19,12 @@ bool IsC1(std::string_view text, size_t at) {
 
 }  // namespace
 
-std::string ControlEscape::Apply(std::string text) {
+std::string ControlEscape::Apply(std::string text, Backslash backslash) {
+  const bool doubled = backslash == Backslash::Doubled;
   const auto clean = [&] {
     for (size_t i = 0; i < text.size(); ++i) {
-      if (IsControl(static_cast<unsigned char>(text[i])) || IsC1(text, i)) {
+      if (IsControl(static_cast<unsigned char>(text[i])) || IsC1(text, i) ||
+          (doubled && text[i] == '\\')) {
         return false;
       }
     }
@@ -36,7 +38,9 @@ std::string ControlEscape::Apply(std::string text) {
   for (size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
     char code[8];
-    if (byte == '\n') {
+    if (doubled && byte == '\\') {
+      escaped += "\\\\";
+    } else if (byte == '\n') {
       escaped += "\\n";
     } else if (byte == '\r') {
       escaped += "\\r";
