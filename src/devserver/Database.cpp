@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "devserver/PrivateFile.h"
+#include "platform/storage/PrivateFile.h"
 
 namespace devserver {
 
@@ -84,18 +84,18 @@ Database::Database(const std::filesystem::path& file) {
   // main file made before SQLite sees it covers them all. Side files left by an earlier run are
   // narrowed too, since SQLite reuses them as they are.
   // A link planted in the place of any of them is refused, not followed.
-  const int fd = PrivateFile::Open(file, O_RDWR);
+  const int fd = platform::PrivateFile::OpenDescriptor(file, O_RDWR);
   if (fd < 0) {
     throw std::runtime_error("cannot open database " + file.string() + ": " + std::strerror(errno));
   }
   ::close(fd);
   for (const char* suffix : {"-journal", "-wal", "-shm"}) {
     const std::filesystem::path side = file.string() + suffix;
-    if (PrivateFile::IsLinked(side)) {
+    if (platform::PrivateFile::IsLinked(side)) {
       throw std::runtime_error("cannot open database " + file.string() + ": " + side.string() +
                                " is a link");
     }
-    PrivateFile::Narrow(side);
+    platform::PrivateFile::Narrow(side);
   }
   const int result = sqlite3_open_v2(
       file.c_str(), &connection,

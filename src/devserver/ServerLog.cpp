@@ -8,16 +8,16 @@
 #include <stdexcept>
 
 #include "devserver/IsoTime.h"
-#include "devserver/PrivateFile.h"
 #include "platform/log/ControlEscape.h"
 #include "platform/log/Logger.h"
+#include "platform/storage/PrivateFile.h"
 
 namespace devserver {
 
 ServerLog::ServerLog(const DevServerOptions& options, const Clock& clock)
     : clock(clock), callback(options.log) {
   if (!options.logFile.empty()) {
-    file = PrivateFile::Open(options.logFile, O_WRONLY | O_APPEND);
+    file = platform::PrivateFile::OpenDescriptor(options.logFile, O_WRONLY | O_APPEND);
     if (file < 0) {
       throw std::runtime_error("cannot open log file " + options.logFile.string() + ": " +
                                std::strerror(errno));
