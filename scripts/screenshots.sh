@@ -11,54 +11,19 @@ mkdir -p "$out"
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 
-coproc APP { build/release/src/shell/companion --headless --drive --data-dir "$data/app" 2>"$data/stderr.log"; }
+driver_stderr="$data/stderr.log"
+coproc APP { build/release/src/shell/companion --headless --drive --data-dir "$data/app" 2>"$driver_stderr"; }
+driver_name=screenshots
+settle_frames=40
+# shellcheck source=scripts/driver-session.sh
+source scripts/driver-session.sh
 
-send() {
-  echo "$1" >&"${APP[1]}"
-  IFS= read -r answer <&"${APP[0]}"
-  case "$answer" in
-    *'"ok":true'*) ;;
-    *) echo "screenshots: $1 answered $answer" >&2; exit 1 ;;
-  esac
-}
 shot() {
   send "{\"cmd\":\"screenshot\",\"path\":\"$PWD/$out/$1.png\"}"
   echo "screenshots: $out/$1.png"
 }
-settle() {
-  send "{\"cmd\":\"until\",\"scene\":\"$1\",\"timeout\":30}"
-  send '{"cmd":"step","frames":40}'
-}
-# The sequence number of the latest log line, for waiting on a line written after it.
-mark() {
-  send '{"cmd":"logs"}'
-  seq="$(grep -o '"seq":[0-9]*' <<<"$answer" | tail -n 1 | cut -d: -f2)"
-}
-logged() {
-  send "{\"cmd\":\"until\",\"log\":\"$1\",\"since\":${seq:-0},\"timeout\":30}"
-}
 
-send '{"cmd":"step","frames":60}'
-shot start
-settle Login
-shot login
-
-phone="139$(printf '%08d' $(( (RANDOM * 32768 + RANDOM) % 100000000 )))"
-send "{\"cmd\":\"type\",\"name\":\"vln-login__phone-inner\",\"text\":\"$phone\"}"
-send '{"cmd":"tap","name":"vlnLoginCodeBtn"}'
-send '{"cmd":"until","toast":"验证码发送成功","timeout":10}'
-code="$(sed -n "s/^SMS code for $phone: \([0-9]*\)$/\1/p" "$data/stderr.log" | tail -n 1)"
-send "{\"cmd\":\"type\",\"name\":\"vln-login__code-inner\",\"text\":\"$code\"}"
-send '{"cmd":"type","name":"vln-login__test-code-inner","text":"COMPANION1"}'
-send '{"cmd":"tap","name":"privacyToggle"}'
-send '{"cmd":"tap","name":"vlnLoginBtn"}'
-settle Register
-shot register
-
-send '{"cmd":"type","name":"registerInputFieldName","text":"小明"}'
-send '{"cmd":"type","name":"registerInputFieldAge","text":"25"}'
-send '{"cmd":"tap","name":"registerButton"}'
-settle Main
+sign_in_new_user shot
 send '{"cmd":"step","frames":120}'
 shot main-onboarding
 

@@ -10,47 +10,20 @@ runs="${1:-5}"
 app=build/release/src/shell/companion
 [ -x "$app" ] || { echo "build it first: cmake --build build/release --target companion" >&2; exit 1; }
 
-one_run() {
-  local data
-  data="$(mktemp -d)"
-  coproc APP { exec "$app" --headless --drive --data-dir "$data/app" 2>"$data/stderr.log"; }
-  local pid=$APP_PID
-  send() {
-    echo "$1" >&"${APP[1]}"
-    IFS= read -r answer <&"${APP[0]}"
-    case "$answer" in
-      *'"ok":true'*) ;;
-      *) echo "measure: $1 answered $answer" >&2; kill "$pid"; rm -rf "$data"; exit 1 ;;
-    esac
-  }
-  mark() {
-    send '{"cmd":"logs"}'
-    seq="$(grep -o '"seq":[0-9]*' <<<"$answer" | tail -n 1 | cut -d: -f2)"
-  }
-  logged() { send "{\"cmd\":\"until\",\"log\":\"$1\",\"since\":${seq:-0},\"timeout\":60}"; }
-  settle() {
-    send "{\"cmd\":\"until\",\"scene\":\"$1\",\"timeout\":30}"
-    send '{"cmd":"step","frames":30}'
-  }
+driver_name=measure
+logged_timeout=60
+# shellcheck source=scripts/driver-session.sh
+source scripts/driver-session.sh
 
-  send '{"cmd":"step","frames":60}'
-  settle Login
-  local phone
-  phone="139$(printf '%08d' $(((RANDOM * 32768 + RANDOM) % 100000000)))"
-  send "{\"cmd\":\"type\",\"name\":\"vln-login__phone-inner\",\"text\":\"$phone\"}"
-  send '{"cmd":"tap","name":"vlnLoginCodeBtn"}'
-  send '{"cmd":"until","toast":"验证码发送成功","timeout":10}'
-  local code
-  code="$(sed -n "s/^SMS code for $phone: \([0-9]*\)$/\1/p" "$data/stderr.log" | tail -n 1)"
-  send "{\"cmd\":\"type\",\"name\":\"vln-login__code-inner\",\"text\":\"$code\"}"
-  send '{"cmd":"type","name":"vln-login__test-code-inner","text":"COMPANION1"}'
-  send '{"cmd":"tap","name":"privacyToggle"}'
-  send '{"cmd":"tap","name":"vlnLoginBtn"}'
-  settle Register
-  send '{"cmd":"type","name":"registerInputFieldName","text":"小明"}'
-  send '{"cmd":"type","name":"registerInputFieldAge","text":"25"}'
-  send '{"cmd":"tap","name":"registerButton"}'
-  settle Main
+one_run() {
+  data="$(mktemp -d)"
+  driver_stderr="$data/stderr.log"
+  coproc APP { exec "$app" --headless --drive --data-dir "$data/app" 2>"$driver_stderr"; }
+  pid=$APP_PID
+  stop_run() { kill "$pid"; rm -rf "$data"; }
+  driver_failed=stop_run
+
+  sign_in_new_user
   # The onboarding greeting, then a typed turn.
   mark
   send '{"cmd":"tap","name":"text_icon"}'
