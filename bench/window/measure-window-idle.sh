@@ -7,14 +7,8 @@
 set -euo pipefail
 runs="${1:-5}"
 app="${2:-build/release/src/shell/companion}"
-data="$(mktemp -d)"
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x900x24 -nolisten tcp 2>/dev/null & echo "pid $!")
-read -r _ xvfb <&3
-read -r number <&3
-cleanup() { kill "$xvfb" 2>/dev/null || true; rm -rf "$data"; }
-trap cleanup EXIT
-
-"$app" --headless --walk --data-dir "$data" >/dev/null 2>&1
+# shellcheck source=bench/window/private-display.sh
+source "$(dirname "$0")/private-display.sh"
 
 ticks() { awk '{print $14 + $15}' "$1"; }
 for run in $(seq 1 "$runs"); do

@@ -5,14 +5,8 @@
 #   bench/window/measure-window.sh [build/release/src/shell/companion]
 set -euo pipefail
 app="${1:-build/release/src/shell/companion}"
-data="$(mktemp -d)"
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x900x24 -nolisten tcp 2>/dev/null & echo "pid $!")
-read -r _ xvfb <&3
-read -r number <&3
-cleanup() { kill "$xvfb" 2>/dev/null || true; rm -rf "$data"; }
-trap cleanup EXIT
-
-"$app" --headless --walk --data-dir "$data" >/dev/null 2>&1
+# shellcheck source=bench/window/private-display.sh
+source "$(dirname "$0")/private-display.sh"
 
 for run in 1 2 3 4 5; do
   DISPLAY=":$number" SDL_AUDIODRIVER=dummy "$app" --data-dir "$data" 2>"$data/window.log" &
