@@ -108,16 +108,21 @@ BENCHMARK(BM_IcuCleaningPerUnit1MiB)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The agent's room message read as the screen reads it, once an iteration.
+void ReadOver(benchmark::State& state, const std::string& text) {
+  for (auto _ : state) {
+    app::AgentMessage message = app::AgentMessageReader::Read(text);
+    benchmark::DoNotOptimize(message);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 void BM_ReadSubtitle(benchmark::State& state) {
   const std::string text =
       R"({"data":[{"definite":true,"language":"zh","mode":1,"paragraph":false,"roundId":12,)"
       R"("sequence":3,"text":"你好，今天天气怎么样？我们一起出去走走吧。",)"
       R"("timestamp":1766500000123,"userId":"agent_0001"}],"type":"subtitle","msg_type":"subv"})";
-  for (auto _ : state) {
-    app::AgentMessage message = app::AgentMessageReader::Read(text);
-    benchmark::DoNotOptimize(message.subtitle.text.data());
-  }
-  state.SetItemsProcessed(state.iterations());
+  ReadOver(state, text);
 }
 BENCHMARK(BM_ReadSubtitle)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -129,11 +134,7 @@ void BM_ReadEscapedSubtitle(benchmark::State& state) {
       R"("sequence":3,"text":"\u4f60\u597d\uff0c\u4eca\u5929\u5929\u6c14\u600e\u4e48)"
       R"(\u6837\uff1f\u6211\u4eec\u4e00\u8d77\u51fa\u53bb\u8d70\u8d70\u5427\ud83d",)"
       R"("timestamp":1766500000123,"userId":"agent_0001"}],"type":"subtitle","msg_type":"subv"})";
-  for (auto _ : state) {
-    app::AgentMessage message = app::AgentMessageReader::Read(text);
-    benchmark::DoNotOptimize(message.subtitle.text.data());
-  }
-  state.SetItemsProcessed(state.iterations());
+  ReadOver(state, text);
 }
 BENCHMARK(BM_ReadEscapedSubtitle)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -141,11 +142,7 @@ void BM_ReadConversationState(benchmark::State& state) {
   const std::string text =
       R"({"EventTime":1766500000123,"RoundID":12,"Stage":{"Code":3,"Description":"replying"},)"
       R"("TaskId":"task_1","UserID":"1001","msg_type":"conv"})";
-  for (auto _ : state) {
-    app::AgentMessage message = app::AgentMessageReader::Read(text);
-    benchmark::DoNotOptimize(message.conversation.RoundID);
-  }
-  state.SetItemsProcessed(state.iterations());
+  ReadOver(state, text);
 }
 BENCHMARK(BM_ReadConversationState)->Repetitions(5)->ReportAggregatesOnly(true);
 
