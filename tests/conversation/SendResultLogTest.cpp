@@ -30,12 +30,9 @@ class SendResultLog : public HomeFixture {
   }
 };
 
-// A result of 0 is a message id like any other: the first message a process sends gets it, so
-// this needs a process of its own (as CTest runs every test) and a room that sent nothing yet.
+// A result of 0 is a message id like any other: the first message of a launch gets it (each
+// fixture is a new launch, with its message ids from 0 again).
 TEST_F(SendResultLog, ZeroAndAboveAreMessageIdsBelowZeroIsAnErrorCode) {
-  if (!SendJournal::Entries().empty()) {
-    GTEST_SKIP() << "this process already sent room messages; run this test on its own";
-  }
   OpenMain();
   // Joined, but the backend's answer that would send the chat mode first is held.
   HoldJoinedAnswer(true);
