@@ -71,14 +71,7 @@ DriverRoom::Json Receive(AppRuntime& runtime, const std::string& text) {
     if (std::chrono::steady_clock::now() > end) {
       throw DriverError("the room service has no peer of the app in room " + room->RoomId());
     }
-    if (engine->ConnectionOpen()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    } else {
-      // The join waits for the open connection's notice, handled at a frame's start: a frame of
-      // one nanosecond hands it over without moving the app's time on.
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      runtime.StepFrame(1);
-    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   // Answered once the message waits in the app's main-thread queue: the next frame handles it.
   while (engine->MessagesQueued() == before) {

@@ -57,6 +57,11 @@ int Engine::Create(const std::string& id, const std::map<std::string, std::strin
   appId = id;
   serial = ++enginesCreated;
   open = false;
+  {
+    std::lock_guard lock(pendingMutex);
+    pending.clear();
+    connectionOpened = false;
+  }
   serviceLost = false;
   captureHook = configured.loop->AddHook(FramePhase::FrameEnd, [this] { CaptureFrame(); });
   try {
@@ -91,7 +96,16 @@ int Engine::Connect() {
     return kReady;
   }
   WsConnection::Handlers handlers;
-  handlers.onOpen = [this] { PostToMain([this] { OnOpen(); }); };
+  handlers.onOpen = [this] {
+    std::vector<std::string> first;
+    {
+      std::lock_guard lock(pendingMutex);
+      connectionOpened = true;
+      first.swap(pending);
+    }
+    PostToMain([this] { OnOpen(); });
+    return first;
+  };
   handlers.onText = [this](std::string text) { QueueControl(std::move(text)); };
   handlers.onBinary = [audioOnThread, videoOnThread](std::string frame) {
     if (VideoWire::IsVideo(frame)) {
@@ -236,8 +250,11 @@ bool Engine::SendControl(std::string frame) {
     return true;
   }
   if (!open) {
-    pending.push_back(std::move(frame));
-    return true;
+    std::lock_guard lock(pendingMutex);
+    if (!connectionOpened) {
+      pending.push_back(std::move(frame));
+      return true;
+    }
   }
   return connection->SendText(std::move(frame));
 }
@@ -267,11 +284,6 @@ bool Engine::Paused(const std::string& roomId) const {
 
 void Engine::OnOpen() {
   open = true;
-  auto frames = std::move(pending);
-  pending.clear();
-  for (auto& frame : frames) {
-    connection->SendText(std::move(frame));
-  }
 }
 
 void Engine::OnControl(const std::string& text) {
@@ -324,7 +336,10 @@ void Engine::OnViolation(const std::string& what) {
 void Engine::OnLost() {
   serviceLost = true;
   open = false;
-  pending.clear();
+  {
+    std::lock_guard lock(pendingMutex);
+    pending.clear();
+  }
   for (const auto& room : Rooms()) {
     room->OnEnded();
   }

@@ -75,9 +75,6 @@ class Engine {
   // when its turn comes).
   void Deliver(const std::string& roomId, const std::string& from, const std::string& text);
   bool Offline() const { return offline; }
-  // Whether the main thread has heard that the connection to the service is open: until then
-  // control frames (a join among them) wait in the engine.
-  bool ConnectionOpen() const { return open; }
   // Video frames of other peers read so far, and those lost because the main thread fell behind.
   uint64_t VideoFramesReceived() const;
   uint64_t VideoFramesDropped() const;
@@ -108,8 +105,13 @@ class Engine {
   std::string appId;
   uint64_t serial = 0;
   std::map<std::string, std::shared_ptr<Room>> rooms;
-  // Frames asked for before the connection opened, sent when it does.
+  // Control frames asked for before the connection opened: the connection sends them the moment
+  // it opens (a join reaches the service then, not a frame later when the main thread hears of
+  // it). Both under `pendingMutex`, which the I/O thread takes as it opens.
+  std::mutex pendingMutex;
   std::vector<std::string> pending;
+  bool connectionOpened = false;
+  // The main thread has heard that the connection is open.
   bool open = false;
   bool serviceLost = false;
   bool offline = false;

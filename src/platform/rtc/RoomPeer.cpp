@@ -30,6 +30,7 @@ RoomPeer::RoomPeer(std::string serviceUrl) : url(std::move(serviceUrl)), codec(n
     std::lock_guard lock(mutex);
     opened = true;
     changed.notify_all();
+    return std::vector<std::string>();
   };
   handlers.onText = [this](std::string text) { OnText(text); };
   handlers.onBinary = [this](std::string frame) { OnAudio(frame); };

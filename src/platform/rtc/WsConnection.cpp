@@ -170,7 +170,13 @@ struct WsConnection::Impl : std::enable_shared_from_this<Impl> {
                            self->BoundClose();
                            self->open = true;
                            if (self->handlers.onOpen && !self->closing) {
-                             self->handlers.onOpen();
+                             // Nothing was queued before: sends were refused until now.
+                             for (std::string& text : self->handlers.onOpen()) {
+                               self->queue.emplace_back(false, std::move(text));
+                             }
+                             if (!self->queue.empty()) {
+                               self->WriteNext();
+                             }
                            }
                            self->ReadNext();
                          });

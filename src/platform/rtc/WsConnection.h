@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform::rtc {
 
@@ -12,7 +13,9 @@ namespace platform::rtc {
 class WsConnection {
  public:
   struct Handlers {
-    std::function<void()> onOpen;
+    // The text frames it gives are sent first, before anything sent from then on: what was
+    // asked for before the connection opened goes out the moment it does.
+    std::function<std::vector<std::string>()> onOpen;
     std::function<void(std::string)> onText;
     std::function<void(std::string)> onBinary;
     // Once, when the connection could not be made or has ended; not after Close().

@@ -50,7 +50,10 @@ inline std::string JoinFrame(const std::string& room, const std::string& user,
 class RawClient {
  public:
   explicit RawClient(const std::string& url)
-      : connection({[this] { opened = true; },
+      : connection({[this] {
+                      opened = true;
+                      return std::vector<std::string>();
+                    },
                     [this](std::string text) {
                       std::lock_guard lock(mutex);
                       texts.push_back(std::move(text));

@@ -1,4 +1,5 @@
 #include <string>
+#include <thread>
 
 #include "RawPeers.h"
 #include "RoomFixture.h"
@@ -60,6 +61,20 @@ TEST_F(RoomFixture, OperationsGiveTheResultsCallersRelyOn) {
   EXPECT_EQ(Engine::Current(), nullptr);
   EXPECT_EQ(second.Create(kApp, {}), 0) << "after a release another engine may be made";
   second.Release();
+}
+
+// A join asked for while the connection is still being made goes out the moment it opens, not
+// when the main thread next runs a frame (no frame runs here).
+TEST_F(RoomFixture, AJoinMadeBeforeTheConnectionOpensReachesTheServiceWithoutAFrame) {
+  ASSERT_EQ(engine.Create(kApp, {}), Engine::kReady);
+  auto room = engine.CreateRoom("room-7");
+  ASSERT_NE(room, nullptr);
+  ASSERT_EQ(room->Join(Token("room-7", "7"), {"7", ""}, {}), Room::kJoining);
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  while (server.PeerCount("room-7") == 0 && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_EQ(server.PeerCount("room-7"), 1u);
 }
 
 // A long conversation keeps only the newest sends, and still counts them all.
